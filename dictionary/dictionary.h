@@ -1,0 +1,111 @@
+// TDic: one dictionary in memory. It holds the packed entries in dictionary
+// order, an index from each initial letter to its first entry, and hands out
+// the words of a range (initial letters and lengths) one at a time.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "dictionary/entry_list.h"
+#include "platform/backend.h"
+
+namespace quorvel {
+
+// Slots of the letter index: 'a' to 'z' and '{', the character after 'z'.
+inline constexpr int kIndexSlots = 27;
+
+class TDic {
+ public:
+  // Sets every field to its starting value with `programDir` (which must end
+  // in '/') as the program's folder, then reads the configuration file there.
+  explicit TDic(std::string programDir);
+  TDic(const TDic&) = delete;
+  TDic& operator=(const TDic&) = delete;
+
+  // --- the index and range iteration (dictionary.cpp) ---
+
+  // Recomputes LetterIndex and LongestWord from Entries; clears IndexStale.
+  void RebuildIndex();
+
+  // Sets the range and rewinds the iteration. Letters are lowercased by ASCII;
+  // any other character rejects the range, after which NextWord returns false.
+  void BeginRange(char firstLetter, std::uint8_t minLength, char lastLetter,
+                  std::uint8_t maxLength);
+
+  // BeginRange without an upper length bound, for callers that must see words
+  // longer than 255 letters. MaxLength reads 255 during such a range.
+  void BeginRangeAnyLength(char firstLetter, std::uint8_t minLength, char lastLetter);
+
+  // Advances to the next word of the range: true with the word in `word` and
+  // its marks, false once the range is exhausted (`word` is then untouched).
+  // The marks are those of the last entry unpacked. Words whose first byte is
+  // not a letter a to z (or that are empty), which only a packed file made
+  // elsewhere holds, are unpacked, since later entries are packed against
+  // them, but never returned; they neither end a range nor belong to one.
+  bool NextWord(std::string& word, bool& mark40, bool& mark20, bool& mark10);
+  bool NextWord(std::string& word);
+
+  // --- files (dictionary_files.cpp) ---
+
+  // Replaces the contents with the file's, packed or plain text. An empty
+  // name asks the user with the open-file dialog.
+  void LoadDictionary(const std::string& fileName);
+  // Writes the dictionary: the plain word list for a ".txt" name, packed otherwise.
+  void SaveDictionary(const std::string& fileName);
+  // Asks whether to save to FileName (Yes, No, Cancel) and saves on Yes.
+  TMsgAnswer AskToSave();
+
+  // --- configuration (configuration.cpp) ---
+
+  // The large dictionary's path as the configuration file names it now, or
+  // the default ProgramDir + "Full.Dic"; read afresh, kept even when the file
+  // is missing.
+  std::string ConfiguredLargeDictionary() const;
+  // Loads the large dictionary, asking the user for it when it is missing.
+  void LoadLargeDictionary();
+
+  // The fields, in this order, as the rest of the program sees them.
+  TEntryList Entries;
+  char FirstLetter = 0;
+  char LastLetter = 0;
+  std::uint8_t MinLength = 0;
+  std::uint8_t MaxLength = 0;
+  std::int32_t Position = -1;
+  std::string CurrentWord;   // written by the iteration
+  std::string PreviousWord;  // written by the iteration
+  std::array<std::int32_t, kIndexSlots> LetterIndex{};
+  bool Modified = false;
+  bool IndexStale = true;
+  std::string ProgramDir;
+  std::int32_t LongestWord = 0;
+  bool Loaded = false;
+  std::string FileName;
+  std::string SmallDictionaryPath;
+  std::string MediumDictionaryPath;
+  std::string LargeDictionaryPath;
+
+ private:
+  void ReadConfiguration();
+  void StartRange(char firstLetter, std::size_t minLength, char lastLetter, std::size_t maxLength);
+
+  // The length bounds of the range; maxLength_ can exceed 255.
+  std::size_t minLength_ = 0;
+  std::size_t maxLength_ = 0;
+};
+
+// Makes a dictionary for the running program: its folder is the program's.
+std::unique_ptr<TDic> CreateDic();
+// Makes a dictionary whose program folder is `programDir` (a trailing '/' is added if missing).
+std::unique_ptr<TDic> CreateDic(std::string programDir);
+
+// The program's one dictionary, made by StartDictionaryUnit.
+extern std::unique_ptr<TDic> WordDic;
+
+// Starts the dictionary unit: WordDic = CreateDic(). Call once the platform
+// has started (for a window, after the application object exists) and before
+// any window is made.
+void StartDictionaryUnit();
+
+}  // namespace quorvel

@@ -1,0 +1,53 @@
+// TEntryList: the dictionary's packed entries in one contiguous byte buffer
+// with an offset per entry, so a dictionary of a few hundred thousand words
+// costs a few bytes a word and no allocation per entry.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class TEntryList {
+ public:
+  // Bytes readable past the end of every entry: the buffer always ends in this
+  // many zero bytes, so a reader may copy a fixed 16 bytes of any entry's tail.
+  static constexpr std::size_t kPadding = 16;
+
+  TEntryList() { Clear(); }
+
+  std::size_t size() const { return starts_.size() - 1; }
+  bool empty() const { return size() == 0; }
+
+  // Entry i; the view stays valid until the list changes.
+  std::string_view operator[](std::size_t i) const {
+    return std::string_view(bytes_.data() + starts_[i], starts_[i + 1] - starts_[i]);
+  }
+
+  // Appends one entry. Raises std::length_error past 4 GiB of entries.
+  void Add(std::string_view entry);
+
+  void Clear();
+
+  // Replaces the list: entry i is bytes[starts[i], starts[i + 1]). `starts`
+  // must be ascending, begin at 0 and end at the entries' total size, which
+  // may be less than bytes.size(); the rest of `bytes` is dropped.
+  void Assign(std::string bytes, std::vector<std::uint32_t> starts);
+
+  // Memory the list holds, buffers' capacities included.
+  std::size_t BytesHeld() const;
+
+  // The raw storage, for tight loops: entry i spans
+  // Data()[Starts()[i] .. Starts()[i + 1]).
+  const char* Data() const { return bytes_.data(); }
+  const std::uint32_t* Starts() const { return starts_.data(); }
+
+ private:
+  std::string bytes_;                 // the entries back to back, then kPadding zeros
+  std::vector<std::uint32_t> starts_;  // size() + 1 offsets into bytes_
+};
+
+}  // namespace quorvel

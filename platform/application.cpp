@@ -1,0 +1,55 @@
+#include "platform/application.h"
+
+#include <unistd.h>
+
+#include <climits>
+#include <optional>
+
+#include "platform/backend.h"
+
+namespace quorvel {
+namespace {
+
+std::optional<std::string> chosenTitle;
+
+}  // namespace
+
+std::string ProgramFilePath() {
+  char buffer[PATH_MAX];
+  const ssize_t length = readlink("/proc/self/exe", buffer, sizeof buffer);
+  if (length <= 0) return {};
+  return std::string(buffer, static_cast<std::size_t>(length));
+}
+
+std::string ProgramFolder() {
+  const std::string path = ProgramFilePath();
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string ApplicationTitleFor(const std::string& programPath) {
+  const std::size_t slash = programPath.rfind('/');
+  std::string title = slash == std::string::npos ? programPath : programPath.substr(slash + 1);
+  title = title.substr(0, title.find('.'));
+  for (std::size_t i = 1; i < title.size(); ++i) {
+    if (title[i] >= 'A' && title[i] <= 'Z') title[i] = static_cast<char>(title[i] + ('a' - 'A'));
+  }
+  return title;
+}
+
+std::string ApplicationTitle() {
+  return chosenTitle ? *chosenTitle : ApplicationTitleFor(ProgramFilePath());
+}
+
+void SetApplicationTitle(const std::string& title) { chosenTitle = title; }
+
+std::string ErrorReportText(const std::string& message) {
+  if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';
+  return message;
+}
+
+void ReportError(const std::exception& error) {
+  Backend().ShowErrorBox(ApplicationTitle(), ErrorReportText(error.what()));
+}
+
+}  // namespace quorvel

@@ -1,0 +1,33 @@
+// Message boxes and the open-file dialog, as the rest of the program calls
+// them. Each goes to the active backend (backend.h).
+#pragma once
+
+#include <string>
+
+#include "platform/backend.h"
+
+namespace quorvel {
+
+// The plain box with the application's title as caption, no icon and "OK".
+void ShowMessage(const std::string& text);
+
+// The confirmation box (see TPlatformBackend::ShowConfirmBox).
+TMsgAnswer ConfirmDlg(const std::string& text, bool withCancel);
+
+// The open-file dialog: the settings it opens with, and after Execute the name
+// the user chose. It accepts names of files that do not exist.
+class TOpenDialog {
+ public:
+  std::string Title;
+  // Description and pattern pairs separated by '|', e.g. "Text (*.txt)|*.txt".
+  std::string Filter;
+  std::string DefaultExt;
+  std::string InitialDir;
+  std::string FileName;
+
+  // Shows the dialog. Returns whether the user confirmed a name; FileName
+  // holds it then, and keeps its previous value on cancel.
+  bool Execute();
+};
+
+}  // namespace quorvel
