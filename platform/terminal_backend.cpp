@@ -1,0 +1,53 @@
+#include "platform/terminal_backend.h"
+
+#include <cctype>
+
+#include <unistd.h>
+
+namespace quorvel {
+namespace {
+
+// The line typed in reply, lowercased and without surrounding blanks.
+// Returns "" at the end of input.
+std::string ReadReply(std::FILE* in) {
+  std::string reply;
+  for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) {
+    reply.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+  }
+  const std::size_t first = reply.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return {};
+  return reply.substr(first, reply.find_last_not_of(" \t\r") - first + 1);
+}
+
+}  // namespace
+
+TTerminalBackend::TTerminalBackend()
+    : TTerminalBackend(stdin, stderr, ::isatty(STDIN_FILENO) == 1) {}
+
+TTerminalBackend::TTerminalBackend(std::FILE* in, std::FILE* out, bool interactive)
+    : in_(in), out_(out), interactive_(interactive) {}
+
+void TTerminalBackend::Say(const std::string& text) {
+  std::fprintf(out_, "quorvel-cli: %s\n", text.c_str());
+  std::fflush(out_);
+}
+
+void TTerminalBackend::ShowMessageBox(const std::string&, const std::string& text) { Say(text); }
+
+void TTerminalBackend::ShowErrorBox(const std::string&, const std::string& text) { Say(text); }
+
+TMsgAnswer TTerminalBackend::ShowConfirmBox(const std::string& text, bool withCancel) {
+  if (yesToAll_) return TMsgAnswer::Yes;
+  const TMsgAnswer escape = withCancel ? TMsgAnswer::Cancel : TMsgAnswer::No;
+  if (!interactive_) return escape;
+  std::fprintf(out_, "%s %s ", text.c_str(), withCancel ? "[y/n/C]" : "[y/N]");
+  std::fflush(out_);
+  const std::string reply = ReadReply(in_);
+  if (reply == "y" || reply == "yes") return TMsgAnswer::Yes;
+  if (reply == "n" || reply == "no") return TMsgAnswer::No;
+  return escape;
+}
+
+bool TTerminalBackend::RunOpenDialog(TOpenDialog&) { return false; }
+
+}  // namespace quorvel
