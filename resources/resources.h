@@ -16,7 +16,8 @@ std::string_view IconPng();
 // The introduction: ten lines separated by '\n', without a final line end.
 std::string_view IntroductionText();
 
-// The credit line's text, which names the project and its address.
+// The credit line's text, which names the project and its address; UTF-8
+// (a middle dot stands between the two).
 std::string_view CreditLine();
 
 // The address the credit line opens (the build setting QUORVEL_HOME_URL).

@@ -1,0 +1,123 @@
+#include "resources/resources.h"
+
+#include <cstdint>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+std::uint32_t BigEndian32(std::string_view bytes, std::size_t at) {
+  std::uint32_t value = 0;
+  for (std::size_t i = 0; i < 4; ++i)
+    value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
+  return value;
+}
+
+TEST(Resources, PictureIsAJpegOfAbout25kB) {
+  const std::string_view jpeg = PictureJpeg();
+  ASSERT_GE(jpeg.size(), 2u);
+  EXPECT_EQ(jpeg.substr(0, 2), "\xFF\xD8");
+  EXPECT_GE(jpeg.size(), 15'000u);
+  EXPECT_LE(jpeg.size(), 40'000u);
+}
+
+// Reads the PNG's chunks by hand: the icon must be 32 x 32 with a palette of
+// at most 16 colours, which is what the window's title bar is given.
+TEST(Resources, IconIsA32By32PngWithSixteenColours) {
+  const std::string_view png = IconPng();
+  ASSERT_GT(png.size(), 8u + 25u);
+  ASSERT_EQ(png.substr(0, 8), std::string_view("\x89PNG\r\n\x1a\n", 8));
+
+  // The first chunk is IHDR: width, height, bit depth, colour type, ...
+  ASSERT_EQ(BigEndian32(png, 8), 13u);
+  ASSERT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(BigEndian32(png, 16), 32u);
+  EXPECT_EQ(BigEndian32(png, 20), 32u);
+  EXPECT_EQ(static_cast<unsigned char>(png[25]), 3) << "colour type: not a palette image";
+
+  std::size_t paletteEntries = 0;
+  bool sawEnd = false;
+  for (std::size_t at = 8; at + 12 <= png.size();) {
+    const std::uint32_t length = BigEndian32(png, at);
+    const std::string_view type = png.substr(at + 4, 4);
+    ASSERT_LE(at + 12 + length, png.size()) << "chunk " << type << " runs past the end";
+    if (type == "PLTE") {
+      EXPECT_EQ(length % 3, 0u);
+      paletteEntries = length / 3;
+    }
+    if (type == "IEND") sawEnd = true;
+    at += 12 + length;
+  }
+  EXPECT_TRUE(sawEnd);
+  EXPECT_GE(paletteEntries, 2u);
+  EXPECT_LE(paletteEntries, 16u);
+}
+
+TEST(Resources, IntroductionHasTenLinesThatFitTheBox) {
+  const std::string_view text = IntroductionText();
+  ASSERT_FALSE(text.empty());
+  EXPECT_NE(text.back(), '\n');
+  std::vector<std::string_view> lines;
+  for (std::size_t start = 0;;) {
+    const std::size_t end = text.find('\n', start);
+    lines.push_back(text.substr(start, end - start));
+    if (end == std::string_view::npos) break;
+    start = end + 1;
+  }
+  ASSERT_EQ(lines.size(), 10u);
+  for (std::string_view line : lines) {
+    EXPECT_FALSE(line.empty());
+    // About 55 characters of Arial 20 px fill the 601 px box.
+    EXPECT_LE(line.size(), 55u) << line;
+    EXPECT_EQ(line.find('\r'), std::string_view::npos) << line;
+  }
+}
+
+TEST(Resources, CreditLineNamesTheProjectAndItsAddress) {
+  const std::string_view line = CreditLine();
+  EXPECT_EQ(line.substr(0, 7), "Quorvel");
+  ASSERT_GE(line.size(), HomeUrl().size());
+  EXPECT_EQ(line.substr(line.size() - HomeUrl().size()), HomeUrl());
+}
+
+TEST(HomeUrl, IsTheConfiguredAddress) { EXPECT_EQ(HomeUrl(), QUORVEL_TEST_HOME_URL); }
+
+std::string DecodePercents(std::string_view text) {
+  std::string out;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '%' && i + 2 < text.size()) {
+      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// Unless the build names another address, the credit line opens the about
+// page that the build puts beside the program, so a click shows something
+// real without a network.
+TEST(HomeUrl, DefaultOpensTheAboutPageBesideTheProgram) {
+  const std::string page = std::string(QUORVEL_TEST_BIN_DIR) + "/about.html";
+  std::ifstream in(page);
+  ASSERT_TRUE(in) << page << " was not made";
+  std::stringstream html;
+  html << in.rdbuf();
+  EXPECT_NE(html.str().find("<title>"), std::string::npos);
+  EXPECT_NE(html.str().find("<h1>"), std::string::npos) << "README.md's heading is missing";
+
+  if (std::string_view(QUORVEL_TEST_HOME_URL) != QUORVEL_TEST_DEFAULT_HOME_URL)
+    GTEST_SKIP() << "QUORVEL_HOME_URL names another address";
+  const std::string_view url = HomeUrl();
+  ASSERT_EQ(url.substr(0, 7), "file://");
+  EXPECT_EQ(DecodePercents(url.substr(7)), page);
+}
+
+}  // namespace
+}  // namespace quorvel
