@@ -1,0 +1,313 @@
+// Runs the built quorvel-cli as a whole process, in a temporary folder, with
+// stdin from /dev/null (so no terminal), and checks its output and exit code.
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/wait.h>
+
+#include "dictionary/packed_entry.h"
+#include "tests/support/test_backend.h"
+
+extern char** environ;
+
+namespace quorvel {
+namespace {
+
+using testing::ReadAll;
+using testing::TTempDir;
+
+struct TResult {
+  int exitCode = -1;
+  std::string out;
+  std::string err;
+};
+
+// Runs `program` with `args` in `dir`; stdout and stderr are caught in files
+// there, or stdout goes to `stdoutPath` when one is given.
+TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
+               const std::string& program = QUORVEL_CLI_PATH, const std::string& stdoutPath = "") {
+  const std::string outPath = stdoutPath.empty() ? dir.File(".stdout") : stdoutPath;
+  const std::string errPath = dir.File(".stderr");
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                   0644);
+  posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
+
+  std::vector<char*> argv{const_cast<char*>(program.c_str())};
+  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+  argv.push_back(nullptr);
+
+  TResult result;
+  pid_t pid = 0;
+  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  if (spawned != 0) {
+    ADD_FAILURE() << "cannot start " << program;
+    return result;
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  if (stdoutPath.empty()) result.out = ReadAll(outPath);
+  result.err = ReadAll(errPath);
+  return result;
+}
+
+// The packed file of `words` (which must be sorted), as the saver writes it.
+std::string Packed(const std::vector<std::string>& words) {
+  std::string file;
+  std::string previous;
+  for (const std::string& word : words) {
+    file += EncodeEntry(previous, word, false, false, false) + "\r\n";
+    previous = word;
+  }
+  return file;
+}
+
+// A small dictionary as the loader gets it from plain text: mixed case,
+// punctuation, repeats and no order.
+const char kPlainText[] =
+    "Lick the LOCK; pick, sick!\n"
+    "lice lack licks like milk lick\r\n"
+    "black-block zebra apple\n";
+const std::vector<std::string> kSortedWords{"apple", "black", "block", "lace", "lack",
+                                            "lice",  "lick",  "licks", "like", "lock",
+                                            "milk",  "pick",  "sick",  "the",  "zebra"};
+
+std::string Lines(const std::vector<std::string>& lines, const char* end = "\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+TEST(Cli, VariantsListsCapitalsInDictionaryOrder) {
+  TTempDir dir;
+  // The plain text lacks "lace"; the packed file has it.
+  const std::string plain = dir.Write("plain.txt", kPlainText);
+  const std::string packed = dir.Write("packed.dic", Packed(kSortedWords));
+  struct {
+    std::string file;
+    std::string word;
+    std::string expected;
+  } const cases[] = {
+      {plain, "lick", "LACK\nLICE\nLOCK\nPICK\nSICK\n"},
+      {plain, "LiCk", "LACK\nLICE\nLOCK\nPICK\nSICK\n"},
+      {plain, "lack", "LICK\nLOCK\n"},
+      {plain, "zzzz", ""},
+      {plain, "lickss", ""},
+      {packed, "lick", "LACK\nLICE\nLOCK\nPICK\nSICK\n"},
+      {packed, "lice", "LACE\nLICK\nLIKE\n"},
+      {packed, "blick", "BLACK\nBLOCK\n"},
+      {packed, "q", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.file + " " + c.word);
+    const TResult result = RunCli(dir, {"variants", "-d", c.file, c.word});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, c.expected);
+    EXPECT_EQ(result.err, "");
+  }
+}
+
+TEST(Cli, MissingDictionaryIsReportedWithExitOne) {
+  TTempDir dir;
+  const TResult result = RunCli(dir, {"variants", "-d", dir.File("none.dic"), "lick"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("none.dic") + " not found\n");
+}
+
+TEST(Cli, WithoutDictionaryOptionUsesFullDicBesideTheProgram) {
+  TTempDir dir;
+  const std::string program = dir.File("quorvel-cli");
+  std::filesystem::copy_file(QUORVEL_CLI_PATH, program);
+
+  TResult result = RunCli(dir, {"variants", "lick"}, program);
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("Full.Dic") + " not found\n");
+
+  dir.Write("Full.Dic", Packed({"lick", "lock"}));
+  result = RunCli(dir, {"variants", "lick"}, program);
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "LOCK\n");
+}
+
+TEST(Cli, UsageErrorsExitTwo) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", "lick lock\n");
+  const std::vector<std::vector<std::string>> cases{
+      {},
+      {"search", "lick"},
+      {"variants"},
+      {"variants", "lick", "lock", "-d", dic},
+      {"variants", "--bogus", "lick"},
+      {"pack", dic},
+      {"words", "-d", dic, "--first", "1"},
+      {"words", "-d", dic, "--last", "ab"},
+      {"words", "-d", dic, "--min", "0"},
+      {"words", "-d", dic, "--max", "x"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(::testing::PrintToString(args));
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_NE(result.err, "");
+  }
+}
+
+TEST(Cli, HelpListsCommandsOptionsAndExitCodes) {
+  TTempDir dir;
+  const TResult result = RunCli(dir, {"--help"});
+  EXPECT_EQ(result.exitCode, 0);
+  for (const char* text : {"variants", "pack", "words", "--dictionary", "--force", "--first",
+                           "--last", "--min", "--max", "Exit codes", "0 ", "1 ", "2 "}) {
+    EXPECT_NE(result.out.find(text), std::string::npos) << text;
+  }
+}
+
+TEST(Cli, PackWritesWordListOrPackedFileByExtension) {
+  TTempDir dir;
+  const std::string input = dir.Write("source", kPlainText);
+  std::vector<std::string> loaded = kSortedWords;
+  loaded.erase(std::find(loaded.begin(), loaded.end(), "lace"));
+  struct {
+    std::string output;
+    std::string expected;
+  } const cases[] = {
+      {"out.txt", Lines(loaded, "\r\n")},
+      {"OUT.TXT", Lines(loaded, "\r\n")},
+      {"out.dic", Packed(loaded)},
+      {"out.txt.bak", Packed(loaded)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.output);
+    const TResult result = RunCli(dir, {"pack", input, c.output});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(ReadAll(dir.File(c.output)), c.expected);
+  }
+}
+
+TEST(Cli, PackedFileReadsBackLineForLine) {
+  TTempDir dir;
+  const std::string packed = Packed(kSortedWords);
+  const std::string input = dir.Write("in.dic", packed);
+  const TResult result = RunCli(dir, {"pack", input, "copy.dic"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(dir.File("copy.dic")), packed);
+}
+
+TEST(Cli, PackOverExistingFileNeedsForceWithoutTerminal) {
+  TTempDir dir;
+  const std::string input = dir.Write("in.txt", "lock lick\n");
+  const std::string output = dir.Write("out.txt", "keep me\n");
+
+  TResult result = RunCli(dir, {"pack", input, output});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("--force"), std::string::npos) << result.err;
+  EXPECT_EQ(ReadAll(output), "keep me\n");
+
+  result = RunCli(dir, {"pack", "--force", input, output});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  EXPECT_EQ(ReadAll(output), "lick\r\nlock\r\n");
+}
+
+TEST(Cli, FileErrorsExitOneWithTheirMessage) {
+  TTempDir dir;
+  const std::string input = dir.Write("in.txt", "lock lick\n");
+
+  TResult result = RunCli(dir, {"pack", input, dir.File("no-such-folder/out.dic")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("quorvel-cli: ", 0), 0u) << result.err;
+  EXPECT_NE(result.err.find("no-such-folder/out.dic"), std::string::npos) << result.err;
+
+  // Results that cannot be written are an error, not a silent loss.
+  result = RunCli(dir, {"variants", "-d", input, "lick"}, QUORVEL_CLI_PATH, "/dev/full");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err.rfind("quorvel-cli: ", 0), 0u) << result.err;
+}
+
+TEST(Cli, WordsWalksTheRange) {
+  TTempDir dir;
+  const std::string longWord(300, 'x');
+  const std::string dic = dir.Write("words.txt", std::string(kPlainText) + longWord + "\n");
+  struct {
+    std::vector<std::string> options;
+    std::vector<std::string> expected;
+  } const cases[] = {
+      {{},
+       {"apple", "black", "block", "lack", "lice", "lick", "licks", "like", "lock", "milk", "pick",
+        "sick", "the", longWord, "zebra"}},
+      {{"--first", "l", "--last", "M"}, {"lack", "lice", "lick", "licks", "like", "lock", "milk"}},
+      {{"--min", "5"}, {"apple", "black", "block", "licks", longWord, "zebra"}},
+      {{"--min", "4", "--max", "4"},
+       {"lack", "lice", "lick", "like", "lock", "milk", "pick", "sick"}},
+      {{"--first", "s", "--max", "3"}, {"the"}},
+      {{"--min", "256"}, {longWord}},
+      {{"--min", "5", "--max", "1000"}, {"apple", "black", "block", "licks", longWord, "zebra"}},
+      {{"--min", "5", "--max", "4"}, {}},
+      {{"--first", "m", "--last", "l"}, {}},
+  };
+  for (const auto& c : cases) {
+    std::vector<std::string> args{"words", "-d", dic};
+    args.insert(args.end(), c.options.begin(), c.options.end());
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, Lines(c.expected));
+  }
+}
+
+// The variants of "lick" in the word list, found without the dictionary
+// code: every run of letters of the lowercased list, kept once.
+std::string LickVariantsOf(const std::string& wordList) {
+  std::set<std::string> found;
+  std::string word;
+  for (const char raw : wordList + '\n') {
+    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
+    if (c >= 'a' && c <= 'z') {
+      word.push_back(c);
+      continue;
+    }
+    if (word.size() == 4) {
+      const std::string base = "lick";
+      int differences = 0;
+      for (int i = 0; i < 4; ++i) differences += word[i] != base[i];
+      if (differences == 1) found.insert(word);
+    }
+    word.clear();
+  }
+  std::string expected;
+  for (const std::string& w : found) {
+    for (const char c : w) expected.push_back(static_cast<char>(c - 'a' + 'A'));
+    expected.push_back('\n');
+  }
+  return expected;
+}
+
+TEST(Cli, BuiltFullDicAnswersLickLikeTheWordList) {
+  TTempDir dir;
+  const std::string expected = LickVariantsOf(ReadAll(QUORVEL_WORD_LIST));
+  for (const char* word : {"LICE\n", "LOCK\n", "PICK\n"}) {
+    ASSERT_NE(expected.find(word), std::string::npos) << word;
+  }
+  const TResult result = RunCli(dir, {"variants", "-d", QUORVEL_FULL_DIC, "lick"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, expected);
+}
+
+}  // namespace
+}  // namespace quorvel
