@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include "build_settings.h"
+
 namespace quorvel {
 namespace {
 
@@ -85,7 +87,7 @@ TEST(Resources, CreditLineNamesTheProjectAndItsAddress) {
   EXPECT_EQ(line.substr(line.size() - HomeUrl().size()), HomeUrl());
 }
 
-TEST(HomeUrl, IsTheConfiguredAddress) { EXPECT_EQ(HomeUrl(), QUORVEL_TEST_HOME_URL); }
+TEST(HomeUrl, IsTheConfiguredAddress) { EXPECT_EQ(HomeUrl(), test::kHomeUrl); }
 
 std::string DecodePercents(std::string_view text) {
   std::string out;
@@ -104,7 +106,7 @@ std::string DecodePercents(std::string_view text) {
 // page that the build puts beside the program, so a click shows something
 // real without a network.
 TEST(HomeUrl, DefaultOpensTheAboutPageBesideTheProgram) {
-  const std::string page = std::string(QUORVEL_TEST_BIN_DIR) + "/about.html";
+  const std::string page = std::string(test::kBinDir) + "/about.html";
   std::ifstream in(page);
   ASSERT_TRUE(in) << page << " was not made";
   std::stringstream html;
@@ -112,7 +114,7 @@ TEST(HomeUrl, DefaultOpensTheAboutPageBesideTheProgram) {
   EXPECT_NE(html.str().find("<title>"), std::string::npos);
   EXPECT_NE(html.str().find("<h1>"), std::string::npos) << "README.md's heading is missing";
 
-  if (std::string_view(QUORVEL_TEST_HOME_URL) != QUORVEL_TEST_DEFAULT_HOME_URL)
+  if (std::string_view(test::kHomeUrl) != test::kDefaultHomeUrl)
     GTEST_SKIP() << "QUORVEL_HOME_URL names another address";
   const std::string_view url = HomeUrl();
   ASSERT_EQ(url.substr(0, 7), "file://");
