@@ -1,0 +1,53 @@
+// The window program: the application object, the shared dictionary, the
+// main window, then the event loop until the window is closed.
+//
+// One hook exists for measuring and scripting: when the environment variable
+// QUORVEL_EXIT_WHEN_SHOWN is set, the program quits as soon as the window has
+// first been painted, so a timer around the process measures start-up.
+
+#include <QEvent>
+#include <QTimer>
+#include <cstdlib>
+
+#include "dictionary/UDict.h"
+#include "mainwindow/U_Quorvel.h"
+#include "platform/qt/qt_application.h"
+#include "platform/qt/qt_backend.h"
+
+namespace {
+
+// Quits the application after the first paint of the watched window.
+class TQuitWhenShown final : public QObject {
+ public:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !quitting_) {
+      quitting_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool quitting_ = false;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  quorvel::TQuorvelApplication application(argc, argv);
+  quorvel::TQtBackend backend;
+  quorvel::SetBackend(&backend);
+
+  quorvel::StartDictionaryUnit();
+
+  quorvel::TForm1 form1;
+  backend.SetMainWindow(&form1);
+
+  TQuitWhenShown quitWhenShown;
+  if (std::getenv("QUORVEL_EXIT_WHEN_SHOWN")) form1.installEventFilter(&quitWhenShown);
+
+  form1.show();
+  const int result = QApplication::exec();
+  quorvel::SetBackend(nullptr);
+  return result;
+}

@@ -1,0 +1,148 @@
+#include "platform/qt/qt_backend.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFile>
+#include <QFileDialog>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QUrl>
+
+#include "platform/dialogs.h"
+
+namespace quorvel {
+namespace {
+
+std::vector<std::string> SplitBars(const std::string& text) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t bar = text.find('|', start);
+    parts.push_back(text.substr(start, bar - start));
+    if (bar == std::string::npos) break;
+    start = bar + 1;
+  }
+  return parts;
+}
+
+// The property that tells the confirmation box's buttons apart.
+constexpr char kAnswerProperty[] = "quorvelAnswer";
+
+QPushButton* AddAnswerButton(QMessageBox& box, const QString& caption, TMsgAnswer answer) {
+  // All three share one role: QDialogButtonBox orders buttons by role in the
+  // desktop's own way, but keeps buttons of one role in the order added.
+  QPushButton* button = box.addButton(caption, QMessageBox::ActionRole);
+  button->setProperty(kAnswerProperty, static_cast<int>(answer));
+  return button;
+}
+
+}  // namespace
+
+QStringList QtNameFilters(const std::string& filter) {
+  QStringList result;
+  const std::vector<std::string> parts = SplitBars(filter);
+  for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
+    QString description = QString::fromUtf8(parts[i]).trimmed();
+    QString patterns = QString::fromUtf8(parts[i + 1]).trimmed();
+    if (patterns.isEmpty()) continue;
+    patterns.replace(';', ' ');
+    patterns = patterns.simplified();
+    const QString tail = '(' + patterns + ')';
+    if (description.endsWith(tail)) {
+      result << description;
+    } else if (description.isEmpty()) {
+      result << tail;
+    } else {
+      result << description + ' ' + tail;
+    }
+  }
+  return result;
+}
+
+QString QtDefaultSuffix(const std::string& defaultExt) {
+  QString suffix = QString::fromUtf8(defaultExt).trimmed();
+  if (suffix.startsWith('*')) suffix.remove(0, 1);
+  if (suffix.startsWith('.')) suffix.remove(0, 1);
+  if (suffix.contains('*') || suffix.contains('?')) return {};
+  return suffix;
+}
+
+std::unique_ptr<QMessageBox> MakeConfirmBox(const QString& text, bool withCancel, QWidget* parent) {
+  auto box = std::make_unique<QMessageBox>(parent);
+  box->setWindowTitle(QStringLiteral("Confirm"));
+  box->setIcon(QMessageBox::Question);
+  box->setText(text);
+  QPushButton* yes = AddAnswerButton(*box, QStringLiteral("&Yes"), TMsgAnswer::Yes);
+  QPushButton* no = AddAnswerButton(*box, QStringLiteral("&No"), TMsgAnswer::No);
+  QPushButton* escape = no;
+  if (withCancel) {
+    escape = AddAnswerButton(*box, QStringLiteral("Cancel"), TMsgAnswer::Cancel);
+  }
+  box->setDefaultButton(yes);
+  box->setEscapeButton(escape);
+  return box;
+}
+
+TMsgAnswer ConfirmAnswer(const QMessageBox& box) {
+  const QAbstractButton* button = box.clickedButton();
+  if (!button) button = box.escapeButton();
+  if (!button) return TMsgAnswer::No;
+  return static_cast<TMsgAnswer>(button->property(kAnswerProperty).toInt());
+}
+
+QString FromLocal8Bit(const std::string& text) {
+  return QFile::decodeName(QByteArray::fromStdString(text));
+}
+
+void TQtBackend::ShowMessageBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::NoIcon, FromLocal8Bit(caption), FromLocal8Bit(text), QMessageBox::Ok,
+                  Parent());
+  box.exec();
+}
+
+TMsgAnswer TQtBackend::ShowConfirmBox(const std::string& text, bool withCancel) {
+  std::unique_ptr<QMessageBox> box = MakeConfirmBox(FromLocal8Bit(text), withCancel, Parent());
+  box->exec();
+  return ConfirmAnswer(*box);
+}
+
+void TQtBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
+  QMessageBox box(QMessageBox::Critical, FromLocal8Bit(caption), FromLocal8Bit(text),
+                  QMessageBox::Ok, Parent());
+  box.exec();
+}
+
+bool TQtBackend::RunOpenDialog(TOpenDialog& dialog) {
+  QFileDialog box(Parent(), FromLocal8Bit(dialog.Title), FromLocal8Bit(dialog.InitialDir));
+  box.setAcceptMode(QFileDialog::AcceptOpen);
+  // The user may name a file that does not exist yet.
+  box.setFileMode(QFileDialog::AnyFile);
+  const QStringList filters = QtNameFilters(dialog.Filter);
+  if (!filters.isEmpty()) box.setNameFilters(filters);
+  box.setDefaultSuffix(QtDefaultSuffix(dialog.DefaultExt));
+  if (!dialog.FileName.empty()) box.selectFile(FromLocal8Bit(dialog.FileName));
+  if (box.exec() != QDialog::Accepted) return false;
+  const QStringList chosen = box.selectedFiles();
+  if (chosen.isEmpty()) return false;
+  dialog.FileName = QFile::encodeName(chosen.front()).toStdString();
+  return true;
+}
+
+void TQtBackend::SetCursor(TCursorShape shape) {
+  if (shape == cursor_) return;
+  if (shape == TCursorShape::HourGlass) {
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+  } else {
+    QApplication::restoreOverrideCursor();
+  }
+  cursor_ = shape;
+}
+
+void TQtBackend::OpenUrl(const std::string& url) {
+  const QString text = FromLocal8Bit(url);
+  const QUrl target = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl::fromUserInput(text);
+  QDesktopServices::openUrl(target);
+}
+
+}  // namespace quorvel
