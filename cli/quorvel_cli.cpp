@@ -55,7 +55,7 @@ void WriteOut(const std::string& text) {
 }
 
 // Loads `fileName` into a new dictionary, or the configured large dictionary
-// when it is empty. A missing file has been reported by the loader.
+// when none is given. A missing file has been reported by the loader.
 std::unique_ptr<TDic> LoadOrFail(const std::optional<std::string>& fileName) {
   std::unique_ptr<TDic> dic = CreateDic();
   dic->LoadDictionary(fileName ? *fileName : dic->ConfiguredLargeDictionary());

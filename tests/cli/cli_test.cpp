@@ -5,12 +5,15 @@
 #include <cctype>
 #include <filesystem>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
+#include <stdlib.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include "dictionary/packed_entry.h"
 #include "tests/support/test_backend.h"
@@ -29,15 +32,23 @@ struct TResult {
   std::string err;
 };
 
-// Runs `program` with `args` in `dir`; stdout and stderr are caught in files
-// there, or stdout goes to `stdoutPath` when one is given.
+// Where the program runs from and what its standard streams are.
+struct TRunOptions {
+  std::string program = QUORVEL_CLI_PATH;
+  std::string stdinPath = "/dev/null";
+  std::string stdoutPath;  // empty: caught in a file and returned
+};
+
+// Runs the program with `args` in `dir`; stderr, and stdout unless it goes
+// elsewhere, are caught in files there.
 TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
-               const std::string& program = QUORVEL_CLI_PATH, const std::string& stdoutPath = "") {
-  const std::string outPath = stdoutPath.empty() ? dir.File(".stdout") : stdoutPath;
+               const TRunOptions& options = {}) {
+  const std::string& program = options.program;
+  const std::string outPath = options.stdoutPath.empty() ? dir.File(".stdout") : options.stdoutPath;
   const std::string errPath = dir.File(".stderr");
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
@@ -59,7 +70,7 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
   int status = 0;
   waitpid(pid, &status, 0);
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (stdoutPath.empty()) result.out = ReadAll(outPath);
+  if (options.stdoutPath.empty()) result.out = ReadAll(outPath);
   result.err = ReadAll(errPath);
   return result;
 }
@@ -133,12 +144,12 @@ TEST(Cli, WithoutDictionaryOptionUsesFullDicBesideTheProgram) {
   const std::string program = dir.File("quorvel-cli");
   std::filesystem::copy_file(QUORVEL_CLI_PATH, program);
 
-  TResult result = RunCli(dir, {"variants", "lick"}, program);
+  TResult result = RunCli(dir, {"variants", "lick"}, {.program = program});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("Full.Dic") + " not found\n");
 
   dir.Write("Full.Dic", Packed({"lick", "lock"}));
-  result = RunCli(dir, {"variants", "lick"}, program);
+  result = RunCli(dir, {"variants", "lick"}, {.program = program});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "LOCK\n");
 }
@@ -225,6 +236,46 @@ TEST(Cli, PackOverExistingFileNeedsForceWithoutTerminal) {
   EXPECT_EQ(ReadAll(output), "lick\r\nlock\r\n");
 }
 
+// A pseudo-terminal whose input already holds what the user typed.
+class TTypedTerminal {
+ public:
+  explicit TTypedTerminal(const std::string& typed) {
+    master_ = posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    if (write(master_, typed.data(), typed.size()) != static_cast<ssize_t>(typed.size())) {
+      throw std::runtime_error("cannot type into the pseudo-terminal");
+    }
+  }
+  ~TTypedTerminal() { close(master_); }
+  TTypedTerminal(const TTypedTerminal&) = delete;
+  TTypedTerminal& operator=(const TTypedTerminal&) = delete;
+
+  std::string Path() const { return ptsname(master_); }
+
+ private:
+  int master_ = -1;
+};
+
+TEST(Cli, PackOverExistingFileAsksOnATerminal) {
+  TTempDir dir;
+  const std::string input = dir.Write("in.txt", "lock lick\n");
+  const std::string output = dir.Write("out.txt", "keep me\n");
+
+  TResult result =
+      RunCli(dir, {"pack", input, output}, {.stdinPath = TTypedTerminal("n\n").Path()});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "Overwrite " + output + "? [y/N] quorvel-cli: " + output + " was not overwritten\n");
+  EXPECT_EQ(ReadAll(output), "keep me\n");
+
+  result = RunCli(dir, {"pack", input, output}, {.stdinPath = TTypedTerminal("y\n").Path()});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.err, "Overwrite " + output + "? [y/N] ");
+  EXPECT_EQ(ReadAll(output), "lick\r\nlock\r\n");
+}
+
 TEST(Cli, FileErrorsExitOneWithTheirMessage) {
   TTempDir dir;
   const std::string input = dir.Write("in.txt", "lock lick\n");
@@ -235,7 +286,7 @@ TEST(Cli, FileErrorsExitOneWithTheirMessage) {
   EXPECT_NE(result.err.find("no-such-folder/out.dic"), std::string::npos) << result.err;
 
   // Results that cannot be written are an error, not a silent loss.
-  result = RunCli(dir, {"variants", "-d", input, "lick"}, QUORVEL_CLI_PATH, "/dev/full");
+  result = RunCli(dir, {"variants", "-d", input, "lick"}, {.stdoutPath = "/dev/full"});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err.rfind("quorvel-cli: ", 0), 0u) << result.err;
 }
