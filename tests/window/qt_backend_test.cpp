@@ -1,0 +1,247 @@
+// The Qt backend's boxes and dialogs, opened for real and answered by a timer
+// as a user would. A watchdog closes any box left open, so a test that goes
+// wrong fails instead of waiting.
+
+#include "platform/qt/qt_backend.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <filesystem>
+#include <functional>
+
+#include "platform/dialogs.h"
+#include "tests/support/test_backend.h"
+#include "tests/window/window_app.h"
+
+namespace quorvel {
+namespace {
+
+using testing::TTempDir;
+
+// Runs `answer` on the first modal window that opens, then leaves it to
+// `answer` to close it. Whatever is still open after a few seconds is closed
+// and counted as a failure.
+class TModalAnswer {
+ public:
+  explicit TModalAnswer(std::function<void(QWidget&)> answer) : answer_(std::move(answer)) {
+    testing::Application();
+    poll_.setInterval(10);
+    QObject::connect(&poll_, &QTimer::timeout, [this] {
+      QWidget* modal = QApplication::activeModalWidget();
+      if (!modal || answered_) return;
+      answered_ = true;
+      answer_(*modal);
+    });
+    poll_.start();
+    watchdog_.setSingleShot(true);
+    QObject::connect(&watchdog_, &QTimer::timeout, [] {
+      ADD_FAILURE() << "a modal window stayed open";
+      while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
+    });
+    watchdog_.start(5000);
+  }
+
+  bool Answered() const { return answered_; }
+
+ private:
+  std::function<void(QWidget&)> answer_;
+  QTimer poll_;
+  QTimer watchdog_;
+  bool answered_ = false;
+};
+
+std::vector<QAbstractButton*> ButtonsLeftToRight(const QMessageBox& box) {
+  std::vector<QAbstractButton*> buttons;
+  for (QAbstractButton* b : box.buttons()) buttons.push_back(b);
+  std::sort(buttons.begin(), buttons.end(), [](QAbstractButton* a, QAbstractButton* b) {
+    return a->mapToGlobal(QPoint()).x() < b->mapToGlobal(QPoint()).x();
+  });
+  return buttons;
+}
+
+struct TConfirmLayout {
+  bool withCancel;
+  std::vector<QString> captions;
+  QString escape;
+};
+
+TEST(QtConfirmBox, ButtonsStandInOrderWithYesDefaultAndEscapeLast) {
+  testing::Application();
+  const TConfirmLayout cases[] = {
+      {true, {"&Yes", "&No", "Cancel"}, "Cancel"},
+      {false, {"&Yes", "&No"}, "&No"},
+  };
+  for (const TConfirmLayout& c : cases) {
+    SCOPED_TRACE(c.withCancel);
+    std::unique_ptr<QMessageBox> box = MakeConfirmBox("Save x?", c.withCancel, nullptr);
+    box->show();
+    EXPECT_EQ(box->windowTitle(), "Confirm");
+    EXPECT_EQ(box->icon(), QMessageBox::Question);
+    EXPECT_EQ(box->text(), "Save x?");
+    std::vector<QString> captions;
+    for (QAbstractButton* b : ButtonsLeftToRight(*box)) captions.push_back(b->text());
+    EXPECT_EQ(captions, c.captions);
+    ASSERT_NE(box->defaultButton(), nullptr);
+    EXPECT_EQ(box->defaultButton()->text(), "&Yes");
+    ASSERT_NE(box->escapeButton(), nullptr);
+    EXPECT_EQ(box->escapeButton()->text(), c.escape);
+    box->close();
+  }
+}
+
+struct TConfirmAnswerCase {
+  const char* name;
+  bool withCancel;
+  std::function<void(QMessageBox&)> act;
+  TMsgAnswer expected;
+};
+
+QPushButton* ButtonCaptioned(QMessageBox& box, const QString& caption) {
+  for (QAbstractButton* b : box.buttons()) {
+    if (b->text() == caption) return static_cast<QPushButton*>(b);
+  }
+  return nullptr;
+}
+
+TEST(QtConfirmBox, AnswersAsTheUserChose) {
+  const auto key = [](Qt::Key k) { return [k](QMessageBox& box) { QTest::keyClick(&box, k); }; };
+  const auto click = [](const char* caption) {
+    return [caption](QMessageBox& box) { ButtonCaptioned(box, caption)->click(); };
+  };
+  const TConfirmAnswerCase cases[] = {
+      {"Enter takes the default", true, key(Qt::Key_Return), TMsgAnswer::Yes},
+      {"Esc with Cancel", true, key(Qt::Key_Escape), TMsgAnswer::Cancel},
+      {"Esc without Cancel", false, key(Qt::Key_Escape), TMsgAnswer::No},
+      {"Alt+N", true, [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_N, Qt::AltModifier); },
+       TMsgAnswer::No},
+      {"No clicked", true, click("&No"), TMsgAnswer::No},
+      {"Cancel clicked", true, click("Cancel"), TMsgAnswer::Cancel},
+      {"Yes clicked", false, click("&Yes"), TMsgAnswer::Yes},
+  };
+  for (const TConfirmAnswerCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQtBackend backend;
+    TModalAnswer answer([&](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      ASSERT_NE(box, nullptr);
+      c.act(*box);
+    });
+    EXPECT_EQ(backend.ShowConfirmBox("Save x?", c.withCancel), c.expected);
+    EXPECT_TRUE(answer.Answered());
+  }
+}
+
+struct TBoxCase {
+  const char* name;
+  std::function<void(TQtBackend&)> show;
+  QMessageBox::Icon icon;
+};
+
+TEST(QtMessageBoxes, PlainAndErrorBoxesHaveTheirIconAndOneOk) {
+  const TBoxCase cases[] = {
+      {"plain", [](TQtBackend& b) { b.ShowMessageBox("Quorvel", "Dictionary file x not found"); },
+       QMessageBox::NoIcon},
+      {"error", [](TQtBackend& b) { b.ShowErrorBox("Quorvel", "Dictionary file x not found"); },
+       QMessageBox::Critical},
+  };
+  for (const TBoxCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TQtBackend backend;
+    TModalAnswer answer([&](QWidget& modal) {
+      auto* box = qobject_cast<QMessageBox*>(&modal);
+      ASSERT_NE(box, nullptr);
+      EXPECT_EQ(box->windowTitle(), "Quorvel");
+      EXPECT_EQ(box->text(), "Dictionary file x not found");
+      EXPECT_EQ(box->icon(), c.icon);
+      ASSERT_EQ(box->buttons().size(), 1);
+      EXPECT_EQ(box->buttons()[0]->text(), "OK");
+      QTest::keyClick(box, Qt::Key_Return);
+    });
+    c.show(backend);
+    EXPECT_TRUE(answer.Answered());
+  }
+}
+
+TEST(QtOpenDialog, OpensAsSetUpAndAcceptsANewNameInANonAsciiFolder) {
+  TTempDir dir;
+  const std::string folder = dir.File("W\xc3\xb6rter");
+  std::filesystem::create_directory(folder);
+  TOpenDialog dialog;
+  dialog.Title = "Select Large dictionary";
+  dialog.Filter = "Dictionaries (*.dic)|*.dic|Text files (*.txt)|*.txt|Any file (*.*)|*.*";
+  dialog.DefaultExt = "*.dic";
+  dialog.InitialDir = folder;
+
+  TQtBackend backend;
+  TModalAnswer answer([&](QWidget& modal) {
+    auto* box = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->windowTitle(), "Select Large dictionary");
+    EXPECT_EQ(box->directory().absolutePath(), QFile::decodeName(folder.c_str()));
+    EXPECT_EQ(box->nameFilters(),
+              QStringList({"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*.*)"}));
+    EXPECT_EQ(box->defaultSuffix(), "dic");
+    // The name of a file that does not exist yet, typed without its suffix.
+    box->selectFile("new");
+    QMetaObject::invokeMethod(box, "accept");
+  });
+  ASSERT_TRUE(backend.RunOpenDialog(dialog));
+  EXPECT_EQ(dialog.FileName, folder + "/new.dic");
+}
+
+TEST(QtOpenDialog, CancelKeepsTheFileName) {
+  TOpenDialog dialog;
+  dialog.Title = "Select Large dictionary";
+  dialog.FileName = "/somewhere/Full.Dic";
+  TQtBackend backend;
+  TModalAnswer answer([](QWidget& modal) { QTest::keyClick(&modal, Qt::Key_Escape); });
+  EXPECT_FALSE(backend.RunOpenDialog(dialog));
+  EXPECT_EQ(dialog.FileName, "/somewhere/Full.Dic");
+}
+
+struct TFilterCase {
+  std::string filter;
+  QStringList expected;
+};
+
+TEST(QtNameFilters, TurnBarSeparatedPairsIntoQtFilters) {
+  const TFilterCase cases[] = {
+      {"Dictionaries (*.dic)|*.dic", {"Dictionaries (*.dic)"}},
+      // Qt reads the patterns from the description, so they must be there.
+      {"Dictionaries|*.dic", {"Dictionaries (*.dic)"}},
+      {"Words (*.txt)|*.txt;*.lst", {"Words (*.txt) (*.txt *.lst)"}},
+      {"A (*.a)|*.a|B|*.b", {"A (*.a)", "B (*.b)"}},
+      {"", {}},
+      {"Lonely description", {}},
+  };
+  for (const TFilterCase& c : cases) {
+    EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+  }
+}
+
+TEST(QtDefaultSuffix, TakesTheExtensionOutOfAPattern) {
+  const std::pair<std::string, QString> cases[] = {
+      {"*.dic", "dic"}, {".dic", "dic"}, {"dic", "dic"}, {"", ""}, {"*.*", ""}};
+  for (const auto& [ext, suffix] : cases) EXPECT_EQ(QtDefaultSuffix(ext), suffix) << ext;
+}
+
+TEST(QtBackendCursor, HourGlassIsAnOverrideCursorUntilRestored) {
+  testing::Application();
+  TQtBackend backend;
+  backend.SetCursor(TCursorShape::HourGlass);
+  ASSERT_NE(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(QApplication::overrideCursor()->shape(), Qt::WaitCursor);
+  // Setting the shape it already has stacks nothing.
+  backend.SetCursor(TCursorShape::HourGlass);
+  backend.SetCursor(TCursorShape::Default);
+  EXPECT_EQ(QApplication::overrideCursor(), nullptr);
+  EXPECT_EQ(backend.CurrentCursor(), TCursorShape::Default);
+}
+
+}  // namespace
+}  // namespace quorvel
