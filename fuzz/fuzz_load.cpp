@@ -1,0 +1,137 @@
+// Feeds arbitrary bytes to the dictionary loader as a file, packed or plain
+// text as the first byte decides, then walks ranges over what it loaded and
+// runs the one-letter search. Beyond the sanitizers it checks that a plain
+// text yields its words sorted and without repeats, and that saving and
+// loading again gives the same entries.
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "dictionary/UDict.h"
+#include "mainwindow/variant_search.h"
+#include "platform/backend.h"
+#include "platform/files.h"
+
+namespace quorvel {
+namespace {
+
+// Files held in memory, so no input touches the disk.
+class TMemoryFileSystem final : public TFileSystem {
+ public:
+  bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
+  std::string ReadWholeFile(const std::string& path, std::size_t spare) const override {
+    std::string contents = files.at(path);
+    contents.reserve(contents.size() + spare + 1);
+    return contents;
+  }
+  void ReplaceFile(const std::string& path, std::string_view contents, bool) const override {
+    files[path] = std::string(contents);
+  }
+  mutable std::map<std::string, std::string> files;
+};
+
+// Shows nothing and answers every question Yes.
+class TQuietBackend final : public TPlatformBackend {
+ public:
+  void ShowMessageBox(const std::string&, const std::string&) override {}
+  TMsgAnswer ShowConfirmBox(const std::string&, bool) override { return TMsgAnswer::Yes; }
+  void ShowErrorBox(const std::string&, const std::string&) override {}
+  bool RunOpenDialog(TOpenDialog&) override { return false; }
+  TCursorShape CurrentCursor() const override { return cursor_; }
+  void SetCursor(TCursorShape shape) override { cursor_ = shape; }
+  void OpenUrl(const std::string&) override {}
+
+ private:
+  TCursorShape cursor_ = TCursorShape::Default;
+};
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+bool IsPlainText(const std::string& bytes) {
+  const std::size_t first = bytes.find_first_not_of('\r');
+  return first == std::string::npos || static_cast<unsigned char>(bytes[first]) < 0x80;
+}
+
+std::vector<std::string> EntriesOf(const TDic& dic) {
+  std::vector<std::string> entries;
+  for (std::size_t i = 0; i < dic.Entries.size(); ++i) entries.emplace_back(dic.Entries[i]);
+  return entries;
+}
+
+std::size_t Walk(TDic& dic, char first, std::uint8_t shortest, char last, std::uint8_t longest) {
+  dic.BeginRange(first, shortest, last, longest);
+  std::size_t count = 0;
+  std::string word;
+  bool mark40, mark20, mark10;
+  while (dic.NextWord(word, mark40, mark20, mark10)) {
+    Check(word.size() >= shortest && word.size() <= longest);
+    ++count;
+  }
+  return count;
+}
+
+}  // namespace
+}  // namespace quorvel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  static TQuietBackend backend;
+  SetBackend(&backend);
+  TMemoryFileSystem files;
+  TScopedFileSystem scoped(files);
+  const std::string input(reinterpret_cast<const char*>(data), size);
+  files.files["/fuzz/input"] = input;
+
+  TDic dic("/fuzz/");
+  dic.LoadDictionary("/fuzz/input");
+  Check(dic.Loaded && !dic.IndexStale);
+
+  // Every word, in order; a plain text's are sorted letters without repeats.
+  std::vector<std::string> words;
+  dic.BeginRangeAnyLength('a', 1, 'z');
+  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  if (IsPlainText(input)) {
+    Check(words.size() == dic.Entries.size());
+    for (std::size_t i = 0; i < words.size(); ++i) {
+      for (const char c : words[i]) Check(c >= 'a' && c <= 'z');
+      if (i > 0) Check(words[i - 1] < words[i]);
+    }
+  }
+
+  Walk(dic, 'a', 1, 'z', 255);
+  Walk(dic, 'A', 0, 'Z', 0);
+  Walk(dic, 'm', 2, 'p', 8);
+  Walk(dic, 'z', 1, 'z', 255);
+  Walk(dic, 'c', 3, 'c', 3);
+  Walk(dic, 'q', 9, 'b', 1);
+  Check(Walk(dic, '1', 1, 'z', 255) == 0);
+
+  std::vector<std::string> results;
+  FindOneLetterVariants(dic, "lick", results);
+  if (!words.empty()) {
+    FindOneLetterVariants(dic, words.front(), results);
+    FindOneLetterVariants(dic, words.back(), results);
+  }
+
+  // The packed file written back loads as the same entries, whichever
+  // format the input had: lines hold no line end, and the first entry's
+  // flag byte marks the file as packed.
+  dic.SaveDictionary("/fuzz/saved.dic");
+  TDic again("/fuzz/");
+  again.LoadDictionary("/fuzz/saved.dic");
+  Check(EntriesOf(again) == EntriesOf(dic));
+
+  // A plain text's word list loads as the same dictionary too.
+  if (IsPlainText(input)) {
+    dic.SaveDictionary("/fuzz/saved.txt");
+    TDic fromList("/fuzz/");
+    fromList.LoadDictionary("/fuzz/saved.txt");
+    Check(EntriesOf(fromList) == EntriesOf(dic));
+  }
+  return 0;
+}
