@@ -1,0 +1,208 @@
+#include "platform/ini_file.h"
+
+#include <cerrno>
+#include <filesystem>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "platform/errors.h"
+#include "platform/files.h"
+#include "tests/support/test_backend.h"
+
+namespace quorvel {
+namespace {
+
+using testing::ReadAll;
+using testing::TTempDir;
+
+// A file system whose reads or writes fail the way a bad or full disk does.
+class TFailingFileSystem : public TFileSystem {
+ public:
+  bool failReads = false;
+  bool failWrites = false;
+
+ protected:
+  ssize_t ReadSome(int fd, void* buffer, std::size_t size) const override {
+    if (!failReads) return TFileSystem::ReadSome(fd, buffer, size);
+    errno = EIO;
+    return -1;
+  }
+  ssize_t WriteSome(int fd, const void* data, std::size_t size) const override {
+    if (!failWrites) return TFileSystem::WriteSome(fd, data, size);
+    errno = ENOSPC;
+    return -1;
+  }
+};
+
+struct TReadCase {
+  const char* name;
+  std::string contents;
+  const char* section;
+  const char* key;
+  std::string expected;  // "<default>" when the default must come back
+};
+
+TEST(IniFile, ReadsByTheFilesRules) {
+  const std::string longValue(3000, 'x');
+  const TReadCase cases[] = {
+      {"plain", "[Files]\nKey=value\n", "Files", "Key", "value"},
+      {"names ignore case", "[fILES]\nlarge DICTIONARY=v\n", "Files", "Large Dictionary", "v"},
+      {"blanks trimmed", "  [ Files ]  \n  Key  =  a b  \n", "Files", "Key", "a b"},
+      {"empty value is empty", "[Files]\nKey=\n", "Files", "Key", ""},
+      {"missing key", "[Files]\nOther=1\n", "Files", "Key", "<default>"},
+      {"missing section", "[Other]\nKey=1\n", "Files", "Key", "<default>"},
+      {"key of another section", "[Other]\nKey=1\n[Files]\n", "Files", "Key", "<default>"},
+      {"key before any section", "Key=1\n[Files]\n", "Files", "Key", "<default>"},
+      {"key without equals", "[Files]\nKey\n", "Files", "Key", "<default>"},
+      {"comment is no key", "[Files]\n;Key=1\n#Key=2\n", "Files", "Key", "<default>"},
+      {"first of repeated keys", "[Files]\nKey=1\nKey=2\n", "Files", "Key", "1"},
+      {"repeated section", "[Files]\nA=1\n[Other]\n[Files]\nKey=2\n", "Files", "Key", "2"},
+      {"equals inside value", "[Files]\nKey=a=b\n", "Files", "Key", "a=b"},
+      {"CR LF and CR alone", "[Files]\r\nA=1\rKey=2\r\n", "Files", "Key", "2"},
+      {"signature at start", "\xEF\xBB\xBF[Files]\nKey=1\n", "Files", "Key", "1"},
+      {"value cut", "[Files]\nKey=" + longValue + "\n", "Files", "Key", longValue.substr(0, 2047)},
+  };
+  for (const TReadCase& c : cases) {
+    TTempDir temp;
+    const std::string path = temp.Write("Dic.ini", c.contents);
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString(c.section, c.key, "<default>"), c.expected) << c.name;
+  }
+}
+
+TEST(IniFile, MissingFileReadsDefaultsAndIsNotCreated) {
+  TTempDir temp;
+  const std::string path = temp.File("Dic.ini");
+  {
+    const TIniFile ini(path);
+    EXPECT_EQ(ini.ReadString("Files", "Key", "fallback"), "fallback");
+  }
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+TEST(IniFile, FolderInPlaceOfFileReadsDefaultsAndRefusesWrite) {
+  TTempDir temp;
+  const std::string path = temp.File("Dic.ini");
+  std::filesystem::create_directory(path);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Files", "Key", "fallback"), "fallback");
+  try {
+    ini.WriteString("Files", "Key", "value");
+    FAIL() << "no error";
+  } catch (const EIniFileException& error) {
+    EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
+  }
+}
+
+struct TWriteCase {
+  const char* name;
+  std::string before;
+  std::string after;
+};
+
+// Every case sets [Files] "Large Dictionary" to "/d/Full.Dic".
+TEST(IniFile, WriteChangesOnlyTheKeysLine) {
+  const TWriteCase cases[] = {
+      {"new file", "", "[Files]\nLarge Dictionary=/d/Full.Dic\n"},
+      {"value replaced, spelling and spacing kept",
+       "; mine\r\n[files]\r\nlarge dictionary = /old\r\n; after\r\n",
+       "; mine\r\n[files]\r\nlarge dictionary = /d/Full.Dic\r\n; after\r\n"},
+      {"empty value filled", "[Files]\nLarge Dictionary=\n",
+       "[Files]\nLarge Dictionary=/d/Full.Dic\n"},
+      {"key added after the section's last key",
+       "[Files]\nSmall Dictionary=/s\n\n; other\n[Other]\nX=1\n",
+       "[Files]\nSmall Dictionary=/s\nLarge Dictionary=/d/Full.Dic\n\n; other\n[Other]\nX=1\n"},
+      {"key added to an empty section", "[Files]\n[Other]\n",
+       "[Files]\nLarge Dictionary=/d/Full.Dic\n[Other]\n"},
+      {"key added after a last line without line end", "[Files]\nA=1",
+       "[Files]\nA=1\nLarge Dictionary=/d/Full.Dic"},
+      {"section added, CR LF kept", "[Other]\r\nX=1",
+       "[Other]\r\nX=1\r\n\r\n[Files]\r\nLarge Dictionary=/d/Full.Dic\r\n"},
+      {"first of repeated keys", "[Files]\nLarge Dictionary=1\nLarge Dictionary=2\n",
+       "[Files]\nLarge Dictionary=/d/Full.Dic\nLarge Dictionary=2\n"},
+      {"key in a repeated section", "[Files]\nA=1\n[Files]\nLarge Dictionary=2\n",
+       "[Files]\nA=1\n[Files]\nLarge Dictionary=/d/Full.Dic\n"},
+      {"commented key left alone", "[Files]\nA=1\n;Large Dictionary=1\n",
+       "[Files]\nA=1\nLarge Dictionary=/d/Full.Dic\n;Large Dictionary=1\n"},
+      {"lines that mean nothing kept", "junk\n[Files\n=x\n[Files]\nno equals\n",
+       "junk\n[Files\n=x\n[Files]\nLarge Dictionary=/d/Full.Dic\nno equals\n"},
+      {"signature kept", "\xEF\xBB\xBFX=1\n",
+       "\xEF\xBB\xBFX=1\n\n[Files]\nLarge Dictionary=/d/Full.Dic\n"},
+  };
+  for (const TWriteCase& c : cases) {
+    TTempDir temp;
+    const std::string path =
+        c.before.empty() ? temp.File("Dic.ini") : temp.Write("Dic.ini", c.before);
+    TIniFile ini(path);
+    ini.WriteString("Files", "Large Dictionary", "/d/Full.Dic");
+    EXPECT_EQ(ReadAll(path), c.after) << c.name;
+    // What was written reads back, in this object and from the file.
+    EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", ""), "/d/Full.Dic") << c.name;
+    EXPECT_EQ(TIniFile(path).ReadString("Files", "Large Dictionary", ""), "/d/Full.Dic") << c.name;
+  }
+}
+
+TEST(IniFile, SecondWriteBuildsOnTheFirst) {
+  TTempDir temp;
+  const std::string path = temp.File("Dic.ini");
+  TIniFile ini(path);
+  ini.WriteString("Files", "Large Dictionary", "/a");
+  ini.WriteString("Files", "Small Dictionary", "/b");
+  ini.WriteString("Files", "Large Dictionary", "/c");
+  EXPECT_EQ(ReadAll(path), "[Files]\nLarge Dictionary=/c\nSmall Dictionary=/b\n");
+}
+
+TEST(IniFile, FailedWriteRaisesAndLeavesTheFileWhole) {
+  TTempDir temp;
+  const std::string before = "[Files]\nLarge Dictionary=/old\n";
+  const std::string path = temp.Write("Dic.ini", before);
+  TFailingFileSystem failing;
+  failing.failWrites = true;
+  TScopedFileSystem scoped(failing);
+  TIniFile ini(path);
+  try {
+    ini.WriteString("Files", "Large Dictionary", "/new");
+    FAIL() << "no error";
+  } catch (const EIniFileException& error) {
+    EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
+  }
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", ""), "/old");
+  // No temporary file is left behind.
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+}
+
+TEST(IniFile, UnreadableFileReadsDefaultsAndIsNeverOverwritten) {
+  TTempDir temp;
+  const std::string before = "[Files]\nLarge Dictionary=/old\n[Other]\nX=1\n";
+  const std::string path = temp.Write("Dic.ini", before);
+  TFailingFileSystem failing;
+  failing.failReads = true;
+  TScopedFileSystem scoped(failing);
+  TIniFile ini(path);
+  EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", "fallback"), "fallback");
+  EXPECT_THROW(ini.WriteString("Files", "Large Dictionary", "/new"), EIniFileException);
+  EXPECT_EQ(ReadAll(path), before);
+}
+
+TEST(IniFile, ValueWithLineBreakIsRefused) {
+  TTempDir temp;
+  const std::string path = temp.File("Dic.ini");
+  TIniFile ini(path);
+  EXPECT_THROW(ini.WriteString("Files", "Large Dictionary", "/a\n[Evil]"), EIniFileException);
+  EXPECT_FALSE(std::filesystem::exists(path));
+}
+
+// A name so long that the temporary file beside it cannot be named: the
+// folder takes no new file, but the file itself is writable.
+TEST(IniFile, WritesInPlaceWhenNoTemporaryFileCanBeMade) {
+  TTempDir temp;
+  const std::string path = temp.Write(std::string(250, 'n') + ".ini", "; keep\n[Files]\nA=1\n");
+  TIniFile ini(path);
+  ini.WriteString("Files", "A", "2");
+  EXPECT_EQ(ReadAll(path), "; keep\n[Files]\nA=2\n");
+}
+
+}  // namespace
+}  // namespace quorvel
