@@ -33,11 +33,6 @@ constexpr const char* kExitCodesText =
     "     or an existing output file was not overwritten\n"
     "  2  the command line could not be understood\n";
 
-// A failure already reported to the user; carries the exit code only.
-struct TReportedFailure {
-  int exitCode;
-};
-
 // Writes all of `text` to stdout; a short or failed write (a full disk, a
 // closed pipe) is an error, as the caller would otherwise lose results.
 void WriteOut(const std::string& text) {
@@ -55,16 +50,19 @@ void WriteOut(const std::string& text) {
 }
 
 // Loads `fileName` into a new dictionary, or the configured large dictionary
-// when none is given. A missing file has been reported by the loader.
-std::unique_ptr<TDic> LoadOrFail(const std::optional<std::string>& fileName) {
+// when none is given. Returns null when the file is missing, which the loader
+// has reported; a missing file is common enough not to be an exception.
+std::unique_ptr<TDic> Load(const std::optional<std::string>& fileName) {
   std::unique_ptr<TDic> dic = CreateDic();
   dic->LoadDictionary(fileName ? *fileName : dic->ConfiguredLargeDictionary());
-  if (!dic->Loaded) throw TReportedFailure{kExitFailure};
+  if (!dic->Loaded) dic.reset();
   return dic;
 }
 
-void RunVariants(const std::optional<std::string>& dictionary, const std::string& word) {
-  std::unique_ptr<TDic> dic = LoadOrFail(dictionary);
+// The commands return their exit code; file errors propagate as exceptions.
+int RunVariants(const std::optional<std::string>& dictionary, const std::string& word) {
+  std::unique_ptr<TDic> dic = Load(dictionary);
+  if (!dic) return kExitFailure;
   std::vector<std::string> found;
   FindOneLetterVariants(*dic, word, found);
   std::string out;
@@ -73,21 +71,23 @@ void RunVariants(const std::optional<std::string>& dictionary, const std::string
     out += '\n';
   }
   WriteOut(out);
+  return kExitOk;
 }
 
-void RunPack(const TTerminalBackend& backend, const std::string& input, const std::string& output) {
-  std::unique_ptr<TDic> dic = LoadOrFail(input);
+int RunPack(const TTerminalBackend& backend, const std::string& input, const std::string& output) {
+  std::unique_ptr<TDic> dic = Load(input);
+  if (!dic) return kExitFailure;
   // The saver leaves Modified as it was when the overwrite is declined, so
   // marking the dictionary first tells a declined save from a written one.
   dic->Modified = true;
   dic->SaveDictionary(output);
-  if (!dic->Modified) return;
+  if (!dic->Modified) return kExitOk;
   if (backend.Interactive()) {
     std::fprintf(stderr, "quorvel-cli: %s was not overwritten\n", output.c_str());
   } else {
     std::fprintf(stderr, "quorvel-cli: %s exists; pass --force to overwrite it\n", output.c_str());
   }
-  throw TReportedFailure{kExitFailure};
+  return kExitFailure;
 }
 
 struct TWordsRange {
@@ -97,12 +97,13 @@ struct TWordsRange {
   std::optional<std::size_t> maxLength;
 };
 
-void RunWords(const std::optional<std::string>& dictionary, const TWordsRange& range) {
-  std::unique_ptr<TDic> dic = LoadOrFail(dictionary);
+int RunWords(const std::optional<std::string>& dictionary, const TWordsRange& range) {
+  std::unique_ptr<TDic> dic = Load(dictionary);
+  if (!dic) return kExitFailure;
   // A range's lengths are 8-bit, so bounds past 255 are applied here.
   const std::size_t maxLength =
       range.maxLength.value_or(static_cast<std::size_t>(std::max(dic->LongestWord, 0)));
-  if (range.minLength > maxLength) return;
+  if (range.minLength > maxLength) return kExitOk;
   const auto minLength = static_cast<std::uint8_t>(std::min<std::size_t>(range.minLength, 255));
   const bool filter = range.minLength > 255 || maxLength > 255;
   if (maxLength > 255 || !range.maxLength) {
@@ -118,6 +119,7 @@ void RunWords(const std::optional<std::string>& dictionary, const TWordsRange& r
     out += '\n';
   }
   WriteOut(out);
+  return kExitOk;
 }
 
 // Accepts one ASCII letter, either case.
@@ -199,18 +201,12 @@ int Run(int argc, char** argv) {
   backend.SetAnswerYesToAll(force);
   TScopedBackend activeBackend(backend);
   try {
-    if (variants->parsed()) {
-      RunVariants(dictionary, word);
-    } else if (pack->parsed()) {
-      RunPack(backend, input, output);
-    } else if (words->parsed()) {
-      range.first = first[0];
-      range.last = last[0];
-      if (*maxOption) range.maxLength = maxLength;
-      RunWords(dictionary, range);
-    }
-  } catch (const TReportedFailure& failure) {
-    return failure.exitCode;
+    if (variants->parsed()) return RunVariants(dictionary, word);
+    if (pack->parsed()) return RunPack(backend, input, output);
+    range.first = first[0];
+    range.last = last[0];
+    if (*maxOption) range.maxLength = maxLength;
+    return RunWords(dictionary, range);
   } catch (const Exception& error) {
     std::fprintf(stderr, "quorvel-cli: %s\n", error.what());
     return kExitFailure;
@@ -219,7 +215,6 @@ int Run(int argc, char** argv) {
     std::fprintf(stderr, "quorvel-cli: %s\n", error.what());
     return kExitFailure;
   }
-  return kExitOk;
 }
 
 }  // namespace
