@@ -139,7 +139,7 @@ TEST(Cli, MissingDictionaryIsReportedWithExitOne) {
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("none.dic") + " not found\n");
 }
 
-TEST(Cli, WithoutDictionaryOptionUsesFullDicBesideTheProgram) {
+TEST(Cli, WithoutDictionaryOptionUsesTheConfiguredLargeDictionary) {
   TTempDir dir;
   const std::string program = dir.File("quorvel-cli");
   std::filesystem::copy_file(QUORVEL_CLI_PATH, program);
@@ -147,11 +147,23 @@ TEST(Cli, WithoutDictionaryOptionUsesFullDicBesideTheProgram) {
   TResult result = RunCli(dir, {"variants", "lick"}, {.program = program});
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("Full.Dic") + " not found\n");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("Dic.ini"))) << "a failed lookup wrote Dic.ini";
 
   dir.Write("Full.Dic", Packed({"lick", "lock"}));
   result = RunCli(dir, {"variants", "lick"}, {.program = program});
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "LOCK\n");
+
+  const std::string other = dir.Write("other.dic", Packed({"lice", "lick"}));
+  dir.Write("Dic.ini", "[Files]\nLarge Dictionary=" + other + "\n");
+  result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, "LICE\n");
+
+  std::filesystem::remove(other);
+  result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + other + " not found\n");
 }
 
 TEST(Cli, UsageErrorsExitTwo) {
