@@ -6,6 +6,7 @@
 // byte for byte as it was.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <string>
 
