@@ -138,7 +138,8 @@ std::string WithValue(const std::string& text, const std::string& section, const
   bool inSection = section.empty();
   bool firstSectionOpen = inSection;
   bool seenSection = inSection;
-  std::size_t p = visible.starts_with(kUtf8Signature) ? kUtf8Signature.size() : 0;
+  const std::size_t begin = visible.starts_with(kUtf8Signature) ? kUtf8Signature.size() : 0;
+  std::size_t p = begin;
   std::size_t afterLastKey = p;   // where a new key goes
   bool lastKeyHasLineEnd = true;  // whether a line end follows that point
   while (p < visible.size()) {
@@ -168,8 +169,8 @@ std::string WithValue(const std::string& text, const std::string& section, const
   std::size_t at = afterLastKey;
   if (!seenSection) {
     at = limit;
-    if (at > 0 && !IsLineEnd(visible[at - 1])) added += lineEnd;
-    if (at > 0) added += lineEnd;
+    if (at > begin && !IsLineEnd(visible[at - 1])) added += lineEnd;
+    if (at > begin) added += lineEnd;  // a blank line before the new section
     added += "[" + section + "]";
     added += lineEnd;
     added += entry;

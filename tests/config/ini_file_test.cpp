@@ -127,6 +127,7 @@ TEST(IniFile, WriteChangesOnlyTheKeysLine) {
        "[Files]\nA=1\nLarge Dictionary=/d/Full.Dic\n;Large Dictionary=1\n"},
       {"lines that mean nothing kept", "junk\n[Files\n=x\n[Files]\nno equals\n",
        "junk\n[Files\n=x\n[Files]\nLarge Dictionary=/d/Full.Dic\nno equals\n"},
+      {"signature alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Files]\nLarge Dictionary=/d/Full.Dic\n"},
       {"signature kept", "\xEF\xBB\xBFX=1\n",
        "\xEF\xBB\xBFX=1\n\n[Files]\nLarge Dictionary=/d/Full.Dic\n"},
   };
