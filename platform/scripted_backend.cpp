@@ -29,15 +29,24 @@ TScriptedBackend::~TScriptedBackend() {
   }
 }
 
-void TScriptedBackend::ExpectMessage() { script_.push_back({TKind::Message}); }
-void TScriptedBackend::ExpectError() { script_.push_back({TKind::Error}); }
+void TScriptedBackend::ExpectMessage() { script_.push_back(TStep{TKind::Message}); }
+void TScriptedBackend::ExpectError() { script_.push_back(TStep{TKind::Error}); }
 void TScriptedBackend::ExpectConfirm(TMsgAnswer answer) {
-  script_.push_back({TKind::Confirm, answer});
+  script_.push_back(TStep{TKind::Confirm, answer});
 }
 void TScriptedBackend::ExpectOpenDialog(std::optional<std::string> choice) {
-  script_.push_back({TKind::OpenDialog, TMsgAnswer::No, std::move(choice)});
+  script_.push_back(TStep{TKind::OpenDialog, TMsgAnswer::No, std::move(choice)});
 }
-void TScriptedBackend::ExpectOpenUrl() { script_.push_back({TKind::OpenUrl}); }
+void TScriptedBackend::ExpectOpenUrl() { script_.push_back(TStep{TKind::OpenUrl}); }
+
+TScriptedBackend::TEvent TScriptedBackend::MakeEvent(TKind kind, std::string caption,
+                                                     std::string text) {
+  TEvent event;
+  event.kind = kind;
+  event.caption = std::move(caption);
+  event.text = std::move(text);
+  return event;
+}
 
 std::optional<TScriptedBackend::TStep> TScriptedBackend::Take(TKind kind, const TEvent& event) {
   Events.push_back(event);
@@ -53,11 +62,11 @@ std::optional<TScriptedBackend::TStep> TScriptedBackend::Take(TKind kind, const 
 }
 
 void TScriptedBackend::ShowMessageBox(const std::string& caption, const std::string& text) {
-  Take(TKind::Message, {TKind::Message, caption, text});
+  Take(TKind::Message, MakeEvent(TKind::Message, caption, text));
 }
 
 TMsgAnswer TScriptedBackend::ShowConfirmBox(const std::string& text, bool withCancel) {
-  TEvent event{TKind::Confirm, "Confirm", text};
+  TEvent event = MakeEvent(TKind::Confirm, "Confirm", text);
   event.withCancel = withCancel;
   const auto step = Take(TKind::Confirm, event);
   // An unexpected box is answered as Esc would answer it.
@@ -66,11 +75,11 @@ TMsgAnswer TScriptedBackend::ShowConfirmBox(const std::string& text, bool withCa
 }
 
 void TScriptedBackend::ShowErrorBox(const std::string& caption, const std::string& text) {
-  Take(TKind::Error, {TKind::Error, caption, text});
+  Take(TKind::Error, MakeEvent(TKind::Error, caption, text));
 }
 
 bool TScriptedBackend::RunOpenDialog(TOpenDialog& dialog) {
-  TEvent event{TKind::OpenDialog, dialog.Title, dialog.InitialDir};
+  TEvent event = MakeEvent(TKind::OpenDialog, dialog.Title, dialog.InitialDir);
   event.filter = dialog.Filter;
   event.defaultExt = dialog.DefaultExt;
   event.fileName = dialog.FileName;
@@ -86,7 +95,7 @@ void TScriptedBackend::SetCursor(TCursorShape shape) {
 }
 
 void TScriptedBackend::OpenUrl(const std::string& url) {
-  Take(TKind::OpenUrl, {TKind::OpenUrl, "", url});
+  Take(TKind::OpenUrl, MakeEvent(TKind::OpenUrl, "", url));
 }
 
 }  // namespace quorvel

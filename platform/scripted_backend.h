@@ -20,7 +20,7 @@ class TScriptedBackend : public TPlatformBackend {
 
   // One thing the program showed or asked, as the user would have seen it.
   struct TEvent {
-    TKind kind;
+    TKind kind = TKind::Message;
     std::string caption;  // box caption; dialog title
     std::string text;     // box text; dialog: its initial folder; URL
     bool withCancel = false;   // confirmation boxes
@@ -62,8 +62,9 @@ class TScriptedBackend : public TPlatformBackend {
   struct TStep {
     TKind kind;
     TMsgAnswer answer = TMsgAnswer::No;
-    std::optional<std::string> choice;
+    std::optional<std::string> choice = std::nullopt;
   };
+  static TEvent MakeEvent(TKind kind, std::string caption, std::string text);
   // Takes the next step if it is of `kind`; reports a surprise otherwise.
   std::optional<TStep> Take(TKind kind, const TEvent& event);
 
