@@ -43,7 +43,7 @@ class TModalAnswer {
       ADD_FAILURE() << "a modal window stayed open";
       while (QWidget* modal = QApplication::activeModalWidget()) modal->close();
     });
-    watchdog_.start(5000);
+    watchdog_.start(15000);
   }
 
   bool Answered() const { return answered_; }

@@ -265,17 +265,25 @@ TEST_F(WindowTest, FailedConfigurationWriteIsReportedAndTheWindowComesUp) {
   EXPECT_EQ(form.Memo2->toPlainText(), "");
 }
 
+// An object whose event handler fails the way a handler's file operation can.
+class TFailingHandler : public QObject {
+ public:
+  bool event(QEvent* event) override {
+    if (event->type() == QEvent::User) throw EInOutError("Disk gone");
+    return QObject::event(event);
+  }
+};
+
 TEST_F(WindowTest, ErrorEscapingAnEventHandlerIsReportedAndTheProgramGoesOn) {
   WriteDictionary();
   TForm1& form = CreateForm();
-  // A handler that fails: the search over a dictionary file that cannot be
-  // read is not the point here, so a button whose click throws stands in.
-  QPushButton failing("fail", &form);
-  QObject::connect(&failing, &QPushButton::clicked, [] { throw EInOutError("Disk gone"); });
+  TFailingHandler failing;
+  QEvent event(QEvent::User);
   backend_.ExpectError();
-  QTest::mouseClick(&failing, Qt::LeftButton);
+  QCoreApplication::sendEvent(&failing, &event);
   ASSERT_EQ(backend_.Events.size(), 1u);
   EXPECT_EQ(backend_.Events[0].kind, TKind::Error);
+  EXPECT_EQ(backend_.Events[0].caption, ApplicationTitle());
   EXPECT_EQ(backend_.Events[0].text, "Disk gone.");
 
   form.SearchBtn->click();
