@@ -1,9 +1,10 @@
 #include "dictionary/dictionary.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstdint>
 #include <cstring>
+#include <limits>
+#include <utility>
 
 #include "dictionary/packed_entry.h"
 #include "platform/application.h"
@@ -28,16 +29,29 @@ std::unique_ptr<TDic> CreateDic(std::string programDir) {
   return std::make_unique<TDic>(std::move(programDir));
 }
 
+// RebuildIndex follows the words themselves: a word's length is
+// min(S, length of the word before) + tail, and it keeps the initial of the
+// word before only when it shares at least one character with it. For the
+// entries this system packs that is S + tail and "S > 0", but a packed file
+// made elsewhere can claim more shared characters than the word before has.
+//
 // Entries whose word does not begin with a letter a to z (or is empty) write
 // no slot and leave `previous` as it was: they sit inside the block of the
 // letter before them and are passed over by NextWord. Entries out of
 // alphabetical order write nothing either but do move `previous` back, so the
 // next letter's slots are written again.
+//
+// On the way it notes whether every entry is well formed: it has a flag byte,
+// shares no more than the word before has, and its word begins with a letter
+// no earlier than the one before. NextWord relies on exactly that for its
+// fast path (NextWordChecked).
 void TDic::RebuildIndex() {
   LetterIndex.fill(-1);
   unsigned char previous = 'a' - 1;
-  unsigned char current = 0;
-  std::int32_t longest = 0;
+  unsigned char current = 0;   // initial of the word just unpacked; 0 for none
+  std::size_t wordLength = 0;  // of the word just unpacked
+  std::size_t longest = 0;
+  bool wellFormed = true;
 
   const std::size_t count = Entries.size();
   const char* data = Entries.Data();
@@ -46,25 +60,39 @@ void TDic::RebuildIndex() {
     const std::uint32_t begin = starts[i];
     const std::uint32_t length = starts[i + 1] - begin;
     if (length == 0) {  // no flag byte: an empty word
+      wordLength = 0;
       current = 0;
+      wellFormed = false;
       continue;
     }
-    const std::size_t shared = static_cast<unsigned char>(data[begin]) & kSharedMask;
-    longest = std::max<std::int32_t>(longest, static_cast<std::int32_t>(shared + length - 1));
+    const std::size_t claimed = static_cast<unsigned char>(data[begin]) & kSharedMask;
+    const std::size_t shared = std::min(claimed, wordLength);
+    if (claimed != shared) wellFormed = false;
+    wordLength = shared + length - 1;
+    longest = std::max(longest, wordLength);
     if (shared == 0) current = length > 1 ? static_cast<unsigned char>(data[begin + 1]) : 0;
-    if (!IsLetter(current) || current == previous) continue;
+    if (!IsLetter(current)) {
+      wellFormed = false;
+      continue;
+    }
+    if (current == previous) continue;
     if (current > previous) {
       for (int slot = Slot(previous) + 1; slot <= Slot(current); ++slot) {
         LetterIndex[slot] = static_cast<std::int32_t>(i);
       }
+    } else {
+      wellFormed = false;
     }
     previous = current;
   }
   for (int slot = Slot(previous) + 1; slot < kIndexSlots; ++slot) {
     LetterIndex[slot] = static_cast<std::int32_t>(count);
   }
-  LongestWord = longest;
+  LongestWord = static_cast<std::int32_t>(
+      std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max()));
   IndexStale = false;
+  checkedWellFormed_ = wellFormed;
+  checkedStamp_ = Entries.Stamp();
 }
 
 void TDic::BeginRange(char firstLetter, std::uint8_t minLength, char lastLetter,
@@ -78,17 +106,20 @@ void TDic::BeginRangeAnyLength(char firstLetter, std::uint8_t minLength, char la
 
 void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
                       std::size_t maxLength) {
-  const unsigned char first = static_cast<unsigned char>(firstLetter) | 0x20;
-  const unsigned char last = static_cast<unsigned char>(lastLetter) | 0x20;
   // Setting bit 0x20 is the ASCII lowercase only for letters; anything else
   // (digits, punctuation, bytes above 0x7F) rejects the range.
-  const auto isAsciiLetter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto isAsciiLetter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+  };
   if (!isAsciiLetter(firstLetter) || !isAsciiLetter(lastLetter)) {
     Position = static_cast<std::int32_t>(Entries.size());
+    rangeOpen_ = false;
+    checkedRange_ = false;
     return;
   }
+  const unsigned char first = static_cast<unsigned char>(firstLetter) | 0x20;
   FirstLetter = static_cast<char>(first);
-  LastLetter = static_cast<char>(last);
+  LastLetter = static_cast<char>(static_cast<unsigned char>(lastLetter) | 0x20);
   MinLength = static_cast<std::uint8_t>(std::min<std::size_t>(minLength, 255));
   MaxLength = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength, 255));
   minLength_ = minLength;
@@ -97,6 +128,18 @@ void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
   Position = std::max(LetterIndex[Slot(first)], 0) - 1;
   PreviousWord.clear();
   CurrentWord.clear();
+  rangeOpen_ = true;
+  checkedRange_ = checkedWellFormed_ && checkedStamp_ == Entries.Stamp();
+  checkedPosition_ = Position;
+  lastWithShared_.fill(-1);
+}
+
+std::int32_t TDic::RangeEnd() const {
+  const auto last = static_cast<unsigned char>(LastLetter);
+  const auto count = static_cast<std::int32_t>(Entries.size());
+  // After a load that found no file, the index may still describe the old
+  // entries; the entry count bounds the range all the same.
+  return std::min(last < 'z' ? LetterIndex[Slot(last) + 1] : count, count);
 }
 
 bool TDic::NextWord(std::string& word) {
@@ -104,107 +147,157 @@ bool TDic::NextWord(std::string& word) {
   return NextWord(word, mark40, mark20, mark10);
 }
 
-namespace {
-
-// The first 16 bytes of a word, byte i in bits 8i to 8i + 7 (little-endian
-// loads). Holding them in a register lets each entry be unpacked with a
-// shift and a mask instead of copies through memory, whose loads would wait
-// on the stores just made.
-__extension__ typedef unsigned __int128 TWordHead;
-static_assert(std::endian::native == std::endian::little, "TWordHead assumes little-endian loads");
-constexpr std::size_t kHeadBytes = sizeof(TWordHead);
-static_assert(kHeadBytes == TEntryList::kPadding && kMaxShared < kHeadBytes);
-
-TWordHead LoadHead(const char* bytes) {
-  TWordHead head;
-  std::memcpy(&head, bytes, kHeadBytes);
-  return head;
-}
-
-// A word as the iteration holds it: its head, and where its bytes from the
-// 17th on lie (they always come from one entry's tail, as no more than 15
-// characters are ever shared).
-struct TWordView {
-  TWordHead head = 0;
-  std::size_t length = 0;
-  const char* rest = nullptr;
-
-  void CopyTo(std::string& word) const {
-    char head_bytes[kHeadBytes];
-    std::memcpy(head_bytes, &head, kHeadBytes);
-    word.assign(head_bytes, std::min(length, kHeadBytes));
-    if (length > kHeadBytes) word.append(rest, length - kHeadBytes);
-  }
-};
-
-TWordView ViewOf(const std::string& word) {
-  char head_bytes[kHeadBytes] = {};
-  std::memcpy(head_bytes, word.data(), std::min(word.size(), kHeadBytes));
-  return {LoadHead(head_bytes), word.size(), word.data() + std::min(word.size(), kHeadBytes)};
-}
-
-}  // namespace
-
 bool TDic::NextWord(std::string& word, bool& mark40, bool& mark20, bool& mark10) {
-  const unsigned char last = static_cast<unsigned char>(LastLetter);
-  if (!IsLetter(last)) return false;  // no range accepted yet
+  if (!rangeOpen_ || !IsLetter(static_cast<unsigned char>(LastLetter))) {
+    // No range: the word just looked at still moves back and the position on.
+    std::swap(PreviousWord, CurrentWord);
+    CurrentWord.clear();
+    if (Position < std::numeric_limits<std::int32_t>::max()) ++Position;
+    return false;
+  }
+  // The fast path holds only while nobody has touched the entries or the
+  // position since the range began on entries RebuildIndex found well formed.
+  if (checkedRange_ && Position == checkedPosition_ && Entries.Stamp() == checkedStamp_) {
+    return NextWordChecked(word, mark40, mark20, mark10);
+  }
+  checkedRange_ = false;
+  return NextWordAnyEntries(word, mark40, mark20, mark10);
+}
 
-  const std::int32_t count = static_cast<std::int32_t>(Entries.size());
-  // After a load that found no file, the index may still describe the old
-  // entries; the entry count bounds the range all the same.
-  const std::int32_t end = std::min(last < 'z' ? LetterIndex[Slot(last) + 1] : count, count);
-
-  const char* data = Entries.Data();
-  const std::uint32_t* starts = Entries.Starts();
-  std::int32_t position = std::max(Position, -1);
-  TWordView current = ViewOf(CurrentWord);
-  TWordView previous;
-  int flags = -1;  // of the last entry unpacked; -1 while none was
-  bool found = false;
-
+// The plain iteration, for any entries at all: each entry is unpacked against
+// the word before it, exactly as DecodeEntry does, into buffers that are
+// reused from one entry to the next.
+bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10) {
+  const std::int32_t end = RangeEnd();
+  const auto last = static_cast<unsigned char>(LastLetter);
+  Position = std::max(Position, -1);
   for (;;) {
-    // The word just made becomes the previous one.
-    previous = current;
-    current = TWordView();
-    if (position < INT32_MAX) ++position;
-    if (position >= end) break;
+    std::swap(PreviousWord, CurrentWord);
+    CurrentWord.clear();
+    if (Position < std::numeric_limits<std::int32_t>::max()) ++Position;
+    if (Position >= end) return false;
 
-    const std::uint32_t begin = starts[position];
-    const std::size_t length = starts[position + 1] - begin;
-    if (length == 0) {  // no flag byte: an empty word without marks
-      flags = 0;
+    const std::string_view entry = Entries[static_cast<std::size_t>(Position)];
+    if (entry.empty()) {  // no flag byte: an empty word without marks
+      mark40 = mark20 = mark10 = false;
       continue;
     }
-    flags = static_cast<unsigned char>(data[begin]);
-    const std::size_t shared =
-        std::min<std::size_t>(static_cast<std::size_t>(flags) & kSharedMask, previous.length);
-    const char* tail = data + begin + 1;  // the list's padding makes 16 bytes readable here
-    const TWordHead kept = (TWordHead(1) << (8 * shared)) - 1;
-    current.head = (previous.head & kept) | (LoadHead(tail) << (8 * shared));
-    current.length = shared + length - 1;
-    current.rest = tail + (kHeadBytes - shared);
-
-    if (current.length == 0) continue;
-    const unsigned char initial = static_cast<unsigned char>(current.head);
-    if (!IsLetter(initial)) continue;
-    if (initial > last) break;
-    if (current.length >= minLength_ && current.length <= maxLength_) {
-      found = true;
-      break;
-    }
-  }
-
-  Position = position;
-  // `previous` may still point into CurrentWord, so it is copied first.
-  previous.CopyTo(PreviousWord);
-  current.CopyTo(CurrentWord);
-  if (flags >= 0) {
+    const auto flags = static_cast<unsigned char>(entry.front());
+    const std::size_t shared = std::min<std::size_t>(flags & kSharedMask, PreviousWord.size());
+    CurrentWord.append(PreviousWord, 0, shared);
+    CurrentWord.append(entry.substr(1));
     mark40 = flags & kMark40;
     mark20 = flags & kMark20;
     mark10 = flags & kMark10;
+
+    if (CurrentWord.empty()) continue;
+    const auto initial = static_cast<unsigned char>(CurrentWord.front());
+    if (!IsLetter(initial)) continue;  // not part of any range
+    if (initial > last) return false;
+    if (CurrentWord.size() >= minLength_ && CurrentWord.size() <= maxLength_) {
+      word = CurrentWord;
+      return true;
+    }
   }
-  if (found) word = CurrentWord;
-  return found;
+}
+
+// The iteration over well-formed entries. There, a word's length is S + tail
+// and every word of the range's letters lies between the range's index slots,
+// so whether an entry is returned follows from its flag byte and its size
+// alone. The loop therefore reads two offsets and one byte per entry and
+// builds no word; it only notes, per shared count, the last entry that had
+// it. A word's byte j (j < 16) was last written by the latest entry whose
+// shared count is at most j, so the words that the caller sees (the one
+// returned and the one before it) are put together from those entries when
+// the loop stops.
+bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10) {
+  const std::int32_t end = RangeEnd();
+  const auto* bytes = reinterpret_cast<const unsigned char*>(Entries.Data());
+  const std::uint32_t* starts = Entries.Starts();
+
+  // One unsigned comparison tests minLength_ <= length <= maxLength_; a range
+  // whose bounds cross matches no length at all.
+  std::size_t lowest = minLength_;
+  std::size_t span = maxLength_ - minLength_;
+  if (minLength_ > maxLength_) {
+    lowest = SIZE_MAX;  // length - lowest = length + 1, never <= 0
+    span = 0;
+  }
+
+  const std::int32_t first =
+      Position < std::numeric_limits<std::int32_t>::max() ? Position + 1 : Position;
+  std::int32_t i = first;
+  if (i < end) {
+    std::uint32_t begin = starts[i];
+    for (; i < end; ++i) {
+      const std::uint32_t next = starts[i + 1];
+      const std::size_t shared = bytes[begin] & kSharedMask;
+      if (shared + (next - begin) - 1 - lowest <= span) break;
+      lastWithShared_[shared] = i;
+      begin = next;
+    }
+  }
+
+  // PreviousWord becomes the word before i: the current one when the loop
+  // stopped at once, otherwise the last one it passed over.
+  if (i > first) {
+    RebuildWord(i - 1, PreviousWord);
+  } else {
+    PreviousWord = CurrentWord;
+  }
+  Position = checkedPosition_ = i;
+
+  if (i >= end) {
+    CurrentWord.clear();
+    if (i > first) {
+      const unsigned char flags = bytes[starts[i - 1]];
+      mark40 = flags & kMark40;
+      mark20 = flags & kMark20;
+      mark10 = flags & kMark10;
+    }
+    return false;
+  }
+
+  const std::uint32_t begin = starts[i];
+  const unsigned char flags = bytes[begin];
+  const std::size_t shared = flags & kSharedMask;  // well formed: <= PreviousWord.size()
+  const std::size_t tail = starts[i + 1] - begin - 1;
+  lastWithShared_[shared] = i;
+  CurrentWord.assign(PreviousWord, 0, shared);
+  CurrentWord.append(Entries.Data() + begin + 1, tail);
+  mark40 = flags & kMark40;
+  mark20 = flags & kMark20;
+  mark10 = flags & kMark10;
+  word = CurrentWord;
+  return true;
+}
+
+// Puts together the word at `position` (at most the last entry the checked
+// loop passed) from the entries noted in lastWithShared_.
+void TDic::RebuildWord(std::int32_t position, std::string& word) const {
+  const char* data = Entries.Data();
+  const std::uint32_t* starts = Entries.Starts();
+  const std::uint32_t begin = starts[position];
+  const std::size_t shared = static_cast<unsigned char>(data[begin]) & kSharedMask;
+  const std::size_t tail = starts[position + 1] - begin - 1;
+  // The shared bytes come in runs, one per entry that wrote them last; each
+  // run is copied as a fixed 16 bytes (the list's padding keeps that inside
+  // the buffer) and the next run overwrites what the copy took too many.
+  char head[kMaxShared + TEntryList::kPadding];
+  if (shared > 0) {
+    // The range's first entry has S = 0, so lastWithShared_[0] is always one
+    // of the range's entries by now.
+    std::int32_t source = lastWithShared_[0];
+    std::memcpy(head, data + starts[source] + 1, TEntryList::kPadding);
+    for (std::size_t s = 1; s < shared; ++s) {
+      if (lastWithShared_[s] > source) {
+        source = lastWithShared_[s];
+        std::memcpy(head + s, data + starts[source] + 1, TEntryList::kPadding);
+      }
+    }
+  }
+  word.assign(head, shared);
+  word.append(data + begin + 1, tail);
 }
 
 }  // namespace quorvel

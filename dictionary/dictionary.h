@@ -89,10 +89,30 @@ class TDic {
  private:
   void ReadConfiguration();
   void StartRange(char firstLetter, std::size_t minLength, char lastLetter, std::size_t maxLength);
+  // The end of the current range: one past its last entry, never past the list.
+  std::int32_t RangeEnd() const;
+  bool NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10);
+  bool NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10);
+  void RebuildWord(std::int32_t position, std::string& word) const;
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;
   std::size_t maxLength_ = 0;
+  // False before the first range and after a rejected one.
+  bool rangeOpen_ = false;
+
+  // What the last RebuildIndex found: whether Entries, in the state that
+  // Entries.Stamp() then had, are all well formed (see RebuildIndex).
+  bool checkedWellFormed_ = false;
+  std::uint64_t checkedStamp_ = 0;
+
+  // The iteration over checked entries (NextWordChecked). It keeps, for each
+  // shared count s, the last entry at or before checkedPosition_ that has
+  // that shared count; from those a word's leading bytes can be found again
+  // without unpacking every word on the way.
+  bool checkedRange_ = false;
+  std::int32_t checkedPosition_ = -1;
+  std::array<std::int32_t, 16> lastWithShared_{};
 };
 
 // Makes a dictionary for the running program: its folder is the program's.

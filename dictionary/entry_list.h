@@ -18,6 +18,11 @@ class TEntryList {
   static constexpr std::size_t kPadding = 16;
 
   TEntryList() { Clear(); }
+  TEntryList(const TEntryList&) = default;
+  TEntryList& operator=(const TEntryList&) = default;
+  // A list moved from is left empty (with a fresh stamp), never half-made.
+  TEntryList(TEntryList&& other);
+  TEntryList& operator=(TEntryList&& other);
 
   std::size_t size() const { return starts_.size() - 1; }
   bool empty() const { return size() == 0; }
@@ -45,9 +50,18 @@ class TEntryList {
   const char* Data() const { return bytes_.data(); }
   const std::uint32_t* Starts() const { return starts_.data(); }
 
+  // A value that changes with every Add, Clear, Assign or move, and is never
+  // reused by another list: whoever has checked the entries once can tell from
+  // it whether they are still the ones checked. A copy shares its source's
+  // stamp, as it holds the same entries.
+  std::uint64_t Stamp() const { return stamp_; }
+
  private:
-  std::string bytes_;                 // the entries back to back, then kPadding zeros
+  void Restamp();
+
+  std::string bytes_;                  // the entries back to back, then kPadding zeros
   std::vector<std::uint32_t> starts_;  // size() + 1 offsets into bytes_
+  std::uint64_t stamp_ = 0;
 };
 
 }  // namespace quorvel

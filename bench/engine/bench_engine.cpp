@@ -1,0 +1,183 @@
+// The engine's hot paths on a real word list: the one-letter search over the
+// packed entries, the same search over plain unpacked strings as the yardstick,
+// and RebuildIndex. The last line printed is the search's time as a share of
+// the yardstick's, from the fastest repetition of each, so that the noise of a
+// shared machine (which only ever adds time) does not decide it.
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <limits>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <benchmark/benchmark.h>
+
+#include "dictionary/UDict.h"
+#include "mainwindow/variant_search.h"
+
+namespace quorvel {
+namespace {
+
+constexpr const char* kWordList = "/usr/share/dict/american-english-huge";
+
+// The words of the list as the loader takes them from plain text: lowercased,
+// runs of a to z, sorted, without repeats.
+const std::vector<std::string>& Words() {
+  static const std::vector<std::string> words = [] {
+    std::ifstream in(kWordList, std::ios::binary);
+    const std::string text(std::istreambuf_iterator<char>(in), {});
+    std::vector<std::string> found;
+    std::string word;
+    for (char c : text) {
+      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+      if (c >= 'a' && c <= 'z') {
+        word.push_back(c);
+      } else if (!word.empty()) {
+        found.push_back(word);
+        word.clear();
+      }
+    }
+    if (!word.empty()) found.push_back(word);
+    std::sort(found.begin(), found.end());
+    found.erase(std::unique(found.begin(), found.end()), found.end());
+    return found;
+  }();
+  return words;
+}
+
+void Pack(TDic& dic) {
+  std::string previous;
+  for (const std::string& word : Words()) {
+    dic.Entries.Add(EncodeEntry(previous, word, false, false, false));
+    previous = word;
+  }
+}
+
+TDic& PackedDictionary() {
+  static TDic* dic = [] {
+    auto* made = new TDic("/nonexistent-quorvel-bench/");
+    Pack(*made);
+    made->RebuildIndex();
+    return made;
+  }();
+  return *dic;
+}
+
+// Base words by length, the first being the one the window starts with.
+// The last is longer than any word, so it measures the bare pass.
+const char* const kBaseWords[] = {
+    "LICK",          "AT",
+    "PUZZLE",        "QUESTION",
+    "INTERNATIONAL", "ABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJKLMNOPQRSTUVWXYZABCDEFGHIJ"};
+
+void BM_PackedSearch(benchmark::State& state) {
+  TDic& dic = PackedDictionary();
+  const std::string base = kBaseWords[state.range(0)];
+  std::vector<std::string> results;
+  for (auto _ : state) {
+    results.clear();
+    FindOneLetterVariants(dic, base, results);
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.SetLabel(base);
+  state.counters["variants"] = static_cast<double>(results.size());
+  state.counters["BytesHeld"] = static_cast<double>(dic.Entries.BytesHeld());
+  state.counters["entries"] = static_cast<double>(dic.Entries.size());
+}
+
+// The yardstick: every word as its own string, tested the plain way.
+void BM_UnpackedSearch(benchmark::State& state) {
+  const std::vector<std::string>& words = Words();
+  const std::string base = kBaseWords[state.range(0)];
+  const std::size_t n = base.size();
+  std::vector<std::string> results;
+  for (auto _ : state) {
+    results.clear();
+    for (const std::string& word : words) {
+      if (word.size() != n) continue;
+      const std::string capitals = Capitalise(word);
+      int differences = 0;
+      for (std::size_t i = 0; i < n && differences <= 1; ++i) {
+        if (capitals[i] != base[i]) ++differences;
+      }
+      if (differences == 1) results.push_back(capitals);
+    }
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.SetLabel(base);
+  state.counters["variants"] = static_cast<double>(results.size());
+}
+
+void BM_RebuildIndex(benchmark::State& state) {
+  TDic& dic = PackedDictionary();
+  for (auto _ : state) {
+    dic.RebuildIndex();
+    benchmark::DoNotOptimize(dic.LetterIndex.data());
+  }
+  state.counters["entries"] = static_cast<double>(dic.Entries.size());
+}
+
+constexpr int kRepetitions = 15;
+
+BENCHMARK(BM_PackedSearch)
+    ->DenseRange(0, std::size(kBaseWords) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_UnpackedSearch)
+    ->DenseRange(0, std::size(kBaseWords) - 1)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(kRepetitions);
+BENCHMARK(BM_RebuildIndex)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
+
+// Shows what the console reporter shows and keeps the fastest repetition of
+// each benchmark.
+class TFastestReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type != Run::RT_Iteration || run.error_occurred) continue;
+      const double seconds = run.real_accumulated_time / static_cast<double>(run.iterations);
+      std::string name = run.run_name.function_name;
+      if (!run.run_name.args.empty()) name += "/" + run.run_name.args;
+      auto [slot, added] = fastest_.try_emplace(name, seconds);
+      if (!added) slot->second = std::min(slot->second, seconds);
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The fastest time per iteration of `name`, in seconds; 0 when it did not run.
+  double Fastest(const std::string& name) const {
+    const auto found = fastest_.find(name);
+    return found == fastest_.end() ? 0 : found->second;
+  }
+
+ private:
+  std::map<std::string, double> fastest_;
+};
+
+}  // namespace
+}  // namespace quorvel
+
+int main(int argc, char** argv) {
+  benchmark::Initialize(&argc, argv);
+  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+  quorvel::TFastestReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::Shutdown();
+
+  const double packed = reporter.Fastest("BM_PackedSearch/0");
+  const double unpacked = reporter.Fastest("BM_UnpackedSearch/0");
+  std::printf(
+      "fastest of %d: packed search %.1f us, unpacked search %.1f us, RebuildIndex %.1f us\n",
+      quorvel::kRepetitions, packed * 1e6, unpacked * 1e6,
+      reporter.Fastest("BM_RebuildIndex") * 1e6);
+  if (packed > 0 && unpacked > 0) {
+    std::printf("packed/unpacked search ratio: %.3f\n", packed / unpacked);
+  } else {
+    std::printf("packed/unpacked search ratio: not measured\n");
+  }
+  return 0;
+}

@@ -1,0 +1,569 @@
+#include "dictionary/dictionary.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dictionary/packed_entry.h"
+#include "tests/dictionary/engine_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using testing::AddRaw;
+using testing::DecodeAll;
+using testing::PackWords;
+using testing::RangeWords;
+using testing::TTempDir;
+using Words = std::vector<std::string>;
+
+// The slots of LetterIndex as a string of '.'-separated numbers from 'a' to
+// '{', easier to read in a table than 27 integers.
+std::string Slots(const TDic& dic) {
+  std::string text;
+  for (int slot = 0; slot < kIndexSlots; ++slot) {
+    if (slot > 0) text += '.';
+    text += std::to_string(dic.LetterIndex[slot]);
+  }
+  return text;
+}
+
+// Slots from a list of (first letter, value) runs: {{'a', 0}, {'c', 2}} sets
+// 'a' and 'b' to 0 and 'c' up to '{' to 2.
+std::string SlotRuns(std::initializer_list<std::pair<char, int>> runs) {
+  std::vector<int> slots(kIndexSlots, -99);
+  for (const auto& [letter, value] : runs) {
+    for (int slot = letter - 'a'; slot < kIndexSlots; ++slot) slots[slot] = value;
+  }
+  std::string text;
+  for (int slot = 0; slot < kIndexSlots; ++slot) {
+    if (slot > 0) text += '.';
+    text += std::to_string(slots[slot]);
+  }
+  return text;
+}
+
+struct TIndexCase {
+  const char* name;
+  std::vector<std::string> entries;  // raw entries
+  std::string slots;
+  int longest;
+};
+
+TEST(LetterIndex, SlotsAndLongestWord) {
+  const TIndexCase cases[] = {
+      {"empty", {}, SlotRuns({{'a', 0}}), 0},
+      {"every letter used once",
+       [] {
+         std::vector<std::string> entries;
+         for (char c = 'a'; c <= 'z'; ++c) entries.push_back(std::string("\x80") + c);
+         return entries;
+       }(),
+       [] {
+         std::string text;
+         for (int slot = 0; slot < kIndexSlots; ++slot)
+           text += (slot ? "." : "") + std::to_string(slot);
+         return text;
+       }(),
+       1},
+      {"only a to y",
+       {"\x80"
+        "apple",
+        "\x80"
+        "bat",
+        "\x80"
+        "yak"},
+       SlotRuns({{'a', 0}, {'b', 1}, {'c', 2}, {'z', 3}}),
+       5},
+      {"b words first",
+       {"\x80"
+        "bat",
+        "\x82"
+        "d",
+        "\x80"
+        "cat"},
+       SlotRuns({{'a', 0}, {'c', 2}, {'d', 3}}),
+       3},
+      {"gaps point at the next letter",
+       {"\x80"
+        "ant",
+        "\x80"
+        "dog",
+        "\x81"
+        "ig",
+        "\x80"
+        "zoo"},
+       SlotRuns({{'a', 0}, {'b', 1}, {'e', 3}, {'{', 4}}),
+       3},
+      {"shared characters count",
+       {"\x80"
+        "internation",
+        "\x8B"
+        "al"},
+       SlotRuns({{'a', 0}, {'j', 2}}),
+       13},
+      // Words that begin with something other than a letter belong to the
+      // block of the letter before them and write no slot.
+      {"foreign initials",
+       {"\x80"
+        "ant",
+        "\x80"
+        "{x",
+        "\x80"
+        "\xE9t\xE9",
+        "\x81"
+        "\xE9",
+        "\x80"
+        "bee"},
+       SlotRuns({{'a', 0}, {'b', 4}, {'c', 5}}),
+       3},
+      {"foreign before any letter",
+       {"\x80"
+        "1st",
+        "\x80"
+        "cat"},
+       SlotRuns({{'a', 1}, {'d', 2}}),
+       3},
+      {"only foreign",
+       {"\x80"
+        "1",
+        "\x80"
+        "{"},
+       SlotRuns({{'a', 2}}),
+       1},
+      // An empty entry and a flag byte alone are empty words; the entry after
+      // them shares nothing, whatever its S claims.
+      {"empty words",
+       {"\x80"
+        "ant",
+        "", "\x80",
+        "\x83"
+        "bee"},
+       SlotRuns({{'a', 0}, {'b', 3}, {'c', 4}}),
+       3},
+      // More shared characters than the word before has: the word is shorter
+      // than S + tail suggests.
+      {"S beyond the previous word",
+       {"\x80"
+        "ab",
+        "\x85"
+        "c"},
+       SlotRuns({{'a', 0}, {'b', 2}}),
+       3},
+      // Out of order: no slot is written going back, and the letter after is
+      // written again.
+      {"out of order",
+       {"\x80"
+        "cat",
+        "\x80"
+        "bat",
+        "\x80"
+        "dog"},
+       SlotRuns({{'a', 0}, {'c', 2}, {'e', 3}}),
+       3},
+  };
+  for (const TIndexCase& c : cases) {
+    TTempDir dir;
+    TDic dic(dir.Dir());
+    for (const std::string& entry : c.entries) dic.Entries.Add(entry);
+    dic.RebuildIndex();
+    EXPECT_EQ(Slots(dic), c.slots) << c.name;
+    EXPECT_EQ(dic.LongestWord, c.longest) << c.name;
+    EXPECT_FALSE(dic.IndexStale) << c.name;
+  }
+}
+
+class Range : public ::testing::Test {
+ protected:
+  TTempDir dir_;
+  TDic dic_{dir_.Dir()};
+};
+
+TEST_F(Range, StartsWithNothingToIterate) {
+  EXPECT_EQ(dic_.Position, -1);
+  EXPECT_EQ(dic_.FirstLetter, 0);
+  EXPECT_EQ(dic_.LastLetter, 0);
+  EXPECT_TRUE(dic_.IndexStale);
+  EXPECT_EQ(dic_.ProgramDir, dir_.Dir());
+}
+
+TEST_F(Range, AllLettersOneLengthInDictionaryOrder) {
+  PackWords(dic_, {"a", "ab", "abc", "abd", "b", "bcd", "bcdefg", "bcx", "cab", "zzz"});
+  EXPECT_EQ(RangeWords(dic_, 'a', 3, 'z', 3), (Words{"abc", "abd", "bcd", "bcx", "cab", "zzz"}));
+  EXPECT_EQ(RangeWords(dic_, 'a', 1, 'z', 2), (Words{"a", "ab", "b"}));
+  EXPECT_EQ(RangeWords(dic_, 'b', 3, 'b', 255), (Words{"bcd", "bcdefg", "bcx"}));
+  EXPECT_EQ(RangeWords(dic_, 'a', 0, 'z', 0), Words{});
+}
+
+TEST_F(Range, NothingWhenMinimumExceedsMaximum) {
+  PackWords(dic_, {"a", "ab", "abc", "b"});
+  EXPECT_EQ(RangeWords(dic_, 'a', 3, 'z', 2), Words{});
+  EXPECT_EQ(dic_.Position, 4);
+}
+
+TEST_F(Range, UppercaseLettersAreAccepted) {
+  PackWords(dic_, {"ab", "abcdef", "bcd", "zebra"});
+  EXPECT_EQ(RangeWords(dic_, 'A', 1, 'Z', 5), RangeWords(dic_, 'a', 1, 'z', 5));
+  EXPECT_EQ(RangeWords(dic_, 'B', 1, 'b', 5), Words{"bcd"});
+  EXPECT_EQ(dic_.FirstLetter, 'b');
+  EXPECT_EQ(dic_.LastLetter, 'b');
+}
+
+TEST_F(Range, RejectedLettersYieldNothingWhateverRangeCameBefore) {
+  PackWords(dic_, {"ab", "bcd", "cat"});
+  const char bad[][2] = {{'1', 'z'}, {'a', '1'},    {'{', 'z'},    {'@', 'z'},
+                         {'a', '['}, {'\xE9', 'z'}, {'a', '\xC9'}, {'\0', 'z'}};
+  for (const auto& letters : bad) {
+    std::string word = "untouched";
+    dic_.BeginRange('a', 1, 'z', 5);
+    ASSERT_TRUE(dic_.NextWord(word));
+    dic_.BeginRange(letters[0], 1, letters[1], 5);
+    EXPECT_EQ(dic_.Position, 3) << letters[0] << letters[1];
+    EXPECT_EQ(dic_.FirstLetter, 'a');  // nothing else changes
+    EXPECT_EQ(dic_.LastLetter, 'z');
+    word = "untouched";
+    EXPECT_FALSE(dic_.NextWord(word));
+    EXPECT_FALSE(dic_.NextWord(word));
+    EXPECT_EQ(word, "untouched");
+  }
+}
+
+TEST_F(Range, RejectedRangeStaysEmptyAfterEntriesAreAdded) {
+  PackWords(dic_, {"ab"});
+  dic_.BeginRange('1', 1, 'z', 5);
+  dic_.Entries.Add(EncodeEntry("ab", "abc", false, false, false));
+  std::string word;
+  EXPECT_FALSE(dic_.NextWord(word));
+}
+
+TEST_F(Range, NothingBeforeAnyRangeOrOverAnEmptyDictionary) {
+  std::string word = "untouched";
+  EXPECT_FALSE(dic_.NextWord(word));
+  PackWords(dic_, {"ab"});
+  EXPECT_FALSE(dic_.NextWord(word));
+  EXPECT_EQ(word, "untouched");
+
+  TTempDir otherDir;
+  TDic empty(otherDir.Dir());
+  EXPECT_EQ(RangeWords(empty, 'a', 0, 'z', 255), Words{});
+  EXPECT_EQ(empty.Position, 0);
+}
+
+TEST_F(Range, OneLetterEndsAtTheNextLettersSlotWithoutUnpackingIt) {
+  // The 'd' word carries all three marks: had it been unpacked, the mark
+  // outputs would show them.
+  AddRaw(dic_, {"\x80"
+                "bat",
+                "\x80"
+                "cab",
+                "\x82"
+                "t",
+                "\x81"
+                "ow",
+                "\xF0"
+                "dog",
+                "\x80"
+                "eel"});
+  dic_.BeginRange('c', 1, 'c', 10);
+  std::string word;
+  bool mark40 = false, mark20 = false, mark10 = false;
+  Words found;
+  while (dic_.NextWord(word, mark40, mark20, mark10)) found.push_back(word);
+  EXPECT_EQ(found, (Words{"cab", "cat", "cow"}));
+  EXPECT_FALSE(mark40 || mark20 || mark10);
+  EXPECT_EQ(dic_.Position, dic_.LetterIndex['d' - 'a']);
+  EXPECT_EQ(dic_.CurrentWord, "");
+  EXPECT_EQ(dic_.PreviousWord, "cow");
+}
+
+TEST_F(Range, LetterWithoutWords) {
+  PackWords(dic_, {"apple", "bat", "yak"});
+  EXPECT_EQ(RangeWords(dic_, 'z', 0, 'z', 255), Words{});
+  EXPECT_EQ(RangeWords(dic_, 'c', 0, 'x', 255), Words{});
+  EXPECT_EQ(RangeWords(dic_, 'a', 0, 'z', 255), (Words{"apple", "bat", "yak"}));
+  EXPECT_EQ(dic_.Position, 3);
+}
+
+TEST_F(Range, MarksOfEveryEntryUnpacked) {
+  // "ab" (too short) carries 0x40, "abc" none, "abcd" (too long) 0x10.
+  AddRaw(dic_, {"\xC0"
+                "ab",
+                "\x82"
+                "c",
+                "\x93"
+                "d"});
+  dic_.BeginRange('a', 3, 'z', 3);
+  std::string word;
+  bool mark40 = false, mark20 = true, mark10 = false;
+  ASSERT_TRUE(dic_.NextWord(word, mark40, mark20, mark10));
+  EXPECT_EQ(word, "abc");
+  EXPECT_FALSE(mark40 || mark20 || mark10);
+  EXPECT_FALSE(dic_.NextWord(word, mark40, mark20, mark10));
+  EXPECT_TRUE(mark10);
+  EXPECT_FALSE(mark40 || mark20);
+  // A call that unpacks nothing leaves them as they were.
+  mark40 = true;
+  EXPECT_FALSE(dic_.NextWord(word, mark40, mark20, mark10));
+  EXPECT_TRUE(mark40 && mark10);
+}
+
+// The words NextWord leaves in Position, CurrentWord and PreviousWord at each
+// return: for well-formed entries (the fast path) and for the same entries
+// with one foreign word added at the end of the 'y' block (the plain path).
+TEST_F(Range, FieldsAtEveryReturn) {
+  const Words words = {"a",
+                       "ab",
+                       "abc",
+                       "abcdefghijklmnopqrs",
+                       "abcdefghijklmnopqrt",
+                       "abd",
+                       "b",
+                       "bcd",
+                       "bcdefg",
+                       "bcx",
+                       "y",
+                       "yyyy",
+                       "yyz"};
+  for (const bool foreign : {false, true}) {
+    TTempDir dir;
+    TDic dic(dir.Dir());
+    PackWords(dic, words);
+    if (foreign)
+      dic.Entries.Add(
+          "\x80"
+          "{yz");
+    dic.BeginRange('a', 3, 'z', 3);
+    struct TStop {
+      bool result;
+      int position;
+      const char* current;
+      const char* previous;
+    };
+    const int count = static_cast<int>(dic.Entries.size());
+    const TStop stops[] = {
+        {true, 2, "abc", "ab"},     {true, 5, "abd", "abcdefghijklmnopqrt"},
+        {true, 7, "bcd", "b"},      {true, 9, "bcx", "bcdefg"},
+        {true, 12, "yyz", "yyyy"},  {false, count, "", foreign ? "{yz" : "yyz"},
+        {false, count + 1, "", ""},
+    };
+    for (const TStop& stop : stops) {
+      std::string word = "untouched";
+      EXPECT_EQ(dic.NextWord(word), stop.result) << stop.position;
+      EXPECT_EQ(word, stop.result ? stop.current : "untouched");
+      EXPECT_EQ(dic.Position, stop.position);
+      EXPECT_EQ(dic.CurrentWord, stop.current) << stop.position;
+      EXPECT_EQ(dic.PreviousWord, stop.previous) << stop.position;
+    }
+  }
+}
+
+TEST_F(Range, FirstWordOfARangeHasNoPreviousWord) {
+  PackWords(dic_, {"ab", "bcd", "bce"});
+  dic_.BeginRange('b', 3, 'b', 3);
+  std::string word;
+  ASSERT_TRUE(dic_.NextWord(word));
+  EXPECT_EQ(dic_.PreviousWord, "");
+  ASSERT_TRUE(dic_.NextWord(word));
+  EXPECT_EQ(dic_.PreviousWord, "bcd");
+}
+
+// Entries a packed file made elsewhere may hold.
+struct TOddCase {
+  const char* name;
+  std::vector<std::string> entries;
+  Words all;    // BeginRange('a', 0, 'z', 255)
+  Words aOnly;  // BeginRange('a', 0, 'a', 255)
+};
+
+TEST_F(Range, OddEntriesAreUnpackedButNeverReturned) {
+  const TOddCase cases[] = {
+      {"foreign initials",
+       {"\x80"
+        "ant",
+        "\x80"
+        "{x",
+        "\x81"
+        "y",
+        "\x82"
+        "z",
+        "\x80"
+        "\xE9t\xE9",
+        "\x80"
+        "bee"},
+       {"ant", "bee"},
+       {"ant"}},
+      // Later entries are packed against the foreign word: "{yz" is passed
+      // over too, and "ax" follows from the S = 0 entry.
+      {"foreign then letter",
+       {"\x80"
+        "ant",
+        "\x80"
+        "{y",
+        "\x82"
+        "z",
+        "\x80"
+        "ax"},
+       {"ant", "ax"},
+       {"ant", "ax"}},
+      {"empty entry",
+       {"\x80"
+        "ant",
+        "",
+        "\x82"
+        "ts",
+        "\x80"
+        "bee"},
+       {"ant", "ts", "bee"},
+       {"ant"}},
+      {"flag byte alone",
+       {"\x80",
+        "\x80"
+        "ant",
+        "\x80",
+        "\x80"
+        "bee"},
+       {"ant", "bee"},
+       {"ant"}},
+      {"S beyond the previous word",
+       {"\x80"
+        "ab",
+        "\x85"
+        "c",
+        "\x8F"
+        "d",
+        "\x80"
+        "b"},
+       {"ab", "abc", "abcd", "b"},
+       {"ab", "abc", "abcd"}},
+      {"initial after the last letter ends the range",
+       {"\x80"
+        "ab",
+        "\x80"
+        "cd",
+        "\x80"
+        "ae"},
+       {"ab", "cd", "ae"},
+       {"ab"}},
+  };
+  for (const TOddCase& c : cases) {
+    TTempDir dir;
+    TDic dic(dir.Dir());
+    for (const std::string& entry : c.entries) dic.Entries.Add(entry);
+    EXPECT_EQ(RangeWords(dic, 'a', 0, 'z', 255), c.all) << c.name;
+    EXPECT_EQ(RangeWords(dic, 'a', 0, 'a', 255), c.aOnly) << c.name;
+  }
+}
+
+TEST_F(Range, LengthsCountWhatIsReallyShared) {
+  AddRaw(dic_, {"\x80"
+                "ab",
+                "\x85"
+                "c"});
+  EXPECT_EQ(RangeWords(dic_, 'a', 3, 'a', 3), Words{"abc"});
+  EXPECT_EQ(RangeWords(dic_, 'a', 5, 'a', 5), Words{});
+}
+
+// Entries appended after the index was built (IndexStale still clear) must be
+// seen as they are, not as the checked entries were.
+TEST_F(Range, EntriesAddedAfterTheIndexWasBuilt) {
+  PackWords(dic_, {"cat", "yak"});
+  dic_.RebuildIndex();
+  AddRaw(dic_, {"\x80"
+                "{og",
+                "\x85"
+                "s"});
+  EXPECT_EQ(RangeWords(dic_, 'a', 3, 'z', 3), (Words{"cat", "yak"}));
+  EXPECT_EQ(RangeWords(dic_, 'a', 4, 'z', 4), Words{});
+
+  dic_.Entries.Clear();
+  EXPECT_EQ(RangeWords(dic_, 'a', 0, 'z', 255), Words{});
+  EXPECT_EQ(RangeWords(dic_, 'c', 0, 'c', 255), Words{});
+}
+
+TEST_F(Range, ContinuesOverEntriesAddedDuringTheRange) {
+  PackWords(dic_, {"cat", "yak"});
+  dic_.BeginRange('a', 3, 'z', 3);
+  std::string word;
+  ASSERT_TRUE(dic_.NextWord(word));
+  ASSERT_TRUE(dic_.NextWord(word));
+  dic_.Entries.Add(EncodeEntry("yak", "yam", false, false, false));
+  dic_.Entries.Add("\x80{og");  // foreign: passed over
+  ASSERT_TRUE(dic_.NextWord(word));
+  EXPECT_EQ(word, "yam");
+  EXPECT_EQ(dic_.PreviousWord, "yak");
+  EXPECT_FALSE(dic_.NextWord(word));
+}
+
+TEST_F(Range, AnyLengthReturnsWordsLongerThan255) {
+  const std::string longWord = "b" + std::string(300, 'x');
+  PackWords(dic_, {"a", longWord, "c"});
+  dic_.BeginRangeAnyLength('a', 2, 'z');
+  EXPECT_EQ(dic_.MaxLength, 255);
+  std::string word;
+  ASSERT_TRUE(dic_.NextWord(word));
+  EXPECT_EQ(word, longWord);
+  EXPECT_FALSE(dic_.NextWord(word));
+  EXPECT_EQ(RangeWords(dic_, 'a', 2, 'z', 255), Words{});
+  EXPECT_EQ(dic_.LongestWord, 301);
+}
+
+TEST_F(Range, RebuildsAStaleIndex) {
+  PackWords(dic_, {"cat"});
+  EXPECT_EQ(RangeWords(dic_, 'c', 0, 'c', 255), Words{"cat"});
+  PackWords(dic_, {"dog"});  // packed after "cat"'s list, so S = 0
+  dic_.IndexStale = true;
+  EXPECT_EQ(RangeWords(dic_, 'd', 0, 'd', 255), Words{"dog"});
+  EXPECT_FALSE(dic_.IndexStale);
+}
+
+// Every range over the real word list, at every return, against the words
+// unpacked one after another.
+TEST(RangeOnRealWords, FieldsMatchSequentialUnpacking) {
+  const Words& words = testing::RealWords();
+  ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, words);
+  ASSERT_EQ(DecodeAll(dic), words);
+  dic.RebuildIndex();
+
+  struct TRange {
+    char first, last;
+    int minLength, maxLength;
+  };
+  const TRange ranges[] = {{'a', 'z', 1, 1},   {'a', 'z', 4, 4},    {'a', 'z', 8, 8},
+                           {'a', 'z', 15, 17}, {'a', 'z', 20, 255}, {'m', 'p', 3, 9},
+                           {'q', 'q', 2, 255}, {'z', 'z', 1, 255}};
+  for (const TRange& r : ranges) {
+    const int start = dic.LetterIndex[r.first - 'a'];
+    const int end =
+        r.last == 'z' ? static_cast<int>(words.size()) : dic.LetterIndex[r.last - 'a' + 1];
+    dic.BeginRange(r.first, static_cast<std::uint8_t>(r.minLength), r.last,
+                   static_cast<std::uint8_t>(r.maxLength));
+    std::string word;
+    int expected = start;
+    int mismatches = 0;
+    for (;;) {
+      while (expected < end && (static_cast<int>(words[expected].size()) < r.minLength ||
+                                static_cast<int>(words[expected].size()) > r.maxLength)) {
+        ++expected;
+      }
+      const bool more = dic.NextWord(word);
+      ASSERT_EQ(more, expected < end) << r.first << r.minLength;
+      const std::string previous = expected > start ? words[expected - 1] : "";
+      if (dic.Position != expected || dic.PreviousWord != previous ||
+          (more && (word != words[expected] || dic.CurrentWord != word)) ||
+          (!more && !dic.CurrentWord.empty())) {
+        ADD_FAILURE() << "at " << expected << " " << (more ? words[expected] : "(end)") << ": got "
+                      << dic.Position << " " << dic.CurrentWord << " after " << dic.PreviousWord;
+        if (++mismatches > 5) return;
+      }
+      if (!more) break;
+      ++expected;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

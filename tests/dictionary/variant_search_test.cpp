@@ -1,0 +1,138 @@
+#include "mainwindow/variant_search.h"
+
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dictionary/UDict.h"
+#include "tests/dictionary/engine_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using testing::PackWords;
+using testing::TTempDir;
+using Words = std::vector<std::string>;
+
+Words Search(TDic& dic, const std::string& base) {
+  Words results;
+  FindOneLetterVariants(dic, base, results);
+  return results;
+}
+
+TEST(Capitalise, OnlyAsciiLetters) {
+  EXPECT_EQ(Capitalise("Lick"), "LICK");
+  EXPECT_EQ(Capitalise("a-z?09 {`}@["), "A-Z?09 {`}@[");
+  EXPECT_EQ(Capitalise("caf\xE9\xFF"), "CAF\xE9\xFF");
+  EXPECT_EQ(Capitalise(""), "");
+}
+
+class VariantSearch : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    PackWords(dic_, {"cart", "cat", "cot", "cut", "lack", "lice", "lick", "licks", "like", "lock",
+                     "luck", "pick", "sick"});
+  }
+  TTempDir dir_;
+  TDic dic_{dir_.Dir()};
+};
+
+TEST_F(VariantSearch, ListsOneLetterVariantsInDictionaryOrder) {
+  struct TCase {
+    const char* base;
+    Words expected;
+  };
+  const TCase cases[] = {
+      {"Lick", {"LACK", "LICE", "LOCK", "LUCK", "PICK", "SICK"}},
+      {"lick", {"LACK", "LICE", "LOCK", "LUCK", "PICK", "SICK"}},
+      {"LICK", {"LACK", "LICE", "LOCK", "LUCK", "PICK", "SICK"}},
+      {"cat", {"COT", "CUT"}},
+      // A character no word has in that place matches every word that agrees
+      // everywhere else.
+      {"C?T", {"CAT", "COT", "CUT"}},
+      {"c4t", {"CAT", "COT", "CUT"}},
+      {"c t", {"CAT", "COT", "CUT"}},
+      {"??CK", {}},
+      {"", {}},
+      {"x", {}},
+      {"zzzzz", {}},
+      {"licky", {"LICKS"}},
+  };
+  for (const TCase& c : cases) EXPECT_EQ(Search(dic_, c.base), c.expected) << c.base;
+}
+
+TEST_F(VariantSearch, AppendsWithoutClearing) {
+  Words results = {"kept"};
+  FindOneLetterVariants(dic_, "cat", results);
+  FindOneLetterVariants(dic_, "cat", results);
+  EXPECT_EQ(results, (Words{"kept", "COT", "CUT", "COT", "CUT"}));
+}
+
+TEST_F(VariantSearch, LeavesTheRangeAtTheBaseLength) {
+  Search(dic_, "Lick");
+  EXPECT_EQ(dic_.MinLength, 4);
+  EXPECT_EQ(dic_.MaxLength, 4);
+  EXPECT_EQ(dic_.FirstLetter, 'a');
+  EXPECT_EQ(dic_.LastLetter, 'z');
+}
+
+TEST(VariantSearchEdges, EmptyDictionaryListsNothing) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  EXPECT_EQ(Search(dic, "Lick"), Words{});
+}
+
+// Accented bytes, which only a packed file made elsewhere puts into words,
+// are not capitalised and match only themselves.
+TEST(VariantSearchEdges, AccentedBytesStayAsTheyAre) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, {"cafe", "caf\xE9", "daf\xE9"});
+  EXPECT_EQ(Search(dic, "caf\xE9"), (Words{"CAFE", "DAF\xE9"}));
+  EXPECT_EQ(Search(dic, "CAF\xC9"), (Words{"CAFE", "CAF\xE9"}));
+}
+
+TEST(VariantSearchEdges, BaseWordsBeyond255CharactersListNothing) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  const std::string a255(255, 'a'), a256(256, 'a');
+  PackWords(dic, {a255.substr(0, 254) + "b", a255 + "b", a256.substr(0, 255) + "c"});
+  EXPECT_EQ(Search(dic, a255), Words{Capitalise(a255.substr(0, 254) + "b")});
+  // 256 characters: as an 8-bit length it would be 0, or would wrap onto short words.
+  EXPECT_EQ(Search(dic, a256), Words{});
+}
+
+// The search over the real word list against the plainest computation that
+// could be right: every word of the base's length, compared position by
+// position.
+TEST(VariantSearchOnRealWords, MatchesAPlainScan) {
+  const Words& words = testing::RealWords();
+  ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, words);
+
+  Words bases = {"Lick",   "lick",        "a",       "QUESTION", "C?T",
+                 "zzzzzz", "xylophonist", "Quorvel", "q",        "internationalisation"};
+  for (std::size_t i = 0; i < 30; ++i) bases.push_back(words[(i * 9277 + 11) % words.size()]);
+
+  std::size_t total = 0;
+  for (const std::string& base : bases) {
+    const std::string capitals = Capitalise(base);
+    Words expected;
+    for (const std::string& word : words) {
+      if (word.size() != capitals.size()) continue;
+      const std::string candidate = Capitalise(word);
+      int differences = 0;
+      for (std::size_t k = 0; k < candidate.size(); ++k) differences += candidate[k] != capitals[k];
+      if (differences == 1) expected.push_back(candidate);
+    }
+    EXPECT_EQ(Search(dic, base), expected) << base;
+    total += expected.size();
+  }
+  EXPECT_GT(total, 100u);  // the bases are not all without variants
+}
+
+}  // namespace
+}  // namespace quorvel
