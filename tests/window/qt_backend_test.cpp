@@ -5,12 +5,14 @@
 #include "platform/qt/qt_backend.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <QUrl>
 #include <filesystem>
 #include <functional>
 
@@ -230,6 +232,51 @@ TEST(QtDefaultSuffix, TakesTheExtensionOutOfAPattern) {
   for (const auto& [ext, suffix] : cases) EXPECT_EQ(QtDefaultSuffix(ext), suffix) << ext;
 }
 
+// Takes the desktop's place for the schemes it is set up for.
+class TUrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  explicit TUrlCatcher(const QStringList& schemes) : schemes_(schemes) {
+    for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "Open");
+  }
+  ~TUrlCatcher() override {
+    for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
+  }
+  QList<QUrl> Opened;
+
+ public slots:
+  void Open(const QUrl& url) { Opened << url; }
+
+ private:
+  QStringList schemes_;
+};
+
+struct TUrlCase {
+  std::string given;
+  QString scheme;
+  QString pathOrHost;
+};
+
+TEST(QtOpenUrl, HandsTheAddressToTheDesktop) {
+  testing::Application();
+  const TUrlCase cases[] = {
+      {"file:///opt/Quorvel%20files/about.html", "file", "/opt/Quorvel files/about.html"},
+      {"/opt/Quorvel files/about.html", "file", "/opt/Quorvel files/about.html"},
+      {"/opt/W\xc3\xb6rter/about.html", "file", QString::fromUtf8("/opt/W\xc3\xb6rter/about.html")},
+      {"https://quorvel.example.org/", "https", "quorvel.example.org"},
+  };
+  for (const TUrlCase& c : cases) {
+    SCOPED_TRACE(c.given);
+    TUrlCatcher catcher({"file", "https"});
+    TQtBackend backend;
+    backend.OpenUrl(c.given);
+    ASSERT_EQ(catcher.Opened.size(), 1);
+    const QUrl& url = catcher.Opened[0];
+    EXPECT_EQ(url.scheme(), c.scheme);
+    EXPECT_EQ(c.scheme == "file" ? url.toLocalFile() : url.host(), c.pathOrHost);
+  }
+}
+
 TEST(QtBackendCursor, HourGlassIsAnOverrideCursorUntilRestored) {
   testing::Application();
   TQtBackend backend;
@@ -245,3 +292,5 @@ TEST(QtBackendCursor, HourGlassIsAnOverrideCursorUntilRestored) {
 
 }  // namespace
 }  // namespace quorvel
+
+#include "qt_backend_test.moc"
