@@ -39,6 +39,22 @@ struct TRunOptions {
   std::string stdoutPath;  // empty: caught in a file and returned
 };
 
+TRunOptions FromProgram(const std::string& program) {
+  TRunOptions options;
+  options.program = program;
+  return options;
+}
+TRunOptions WithStdin(const std::string& path) {
+  TRunOptions options;
+  options.stdinPath = path;
+  return options;
+}
+TRunOptions WithStdout(const std::string& path) {
+  TRunOptions options;
+  options.stdoutPath = path;
+  return options;
+}
+
 // Runs the program with `args` in `dir`; stderr, and stdout unless it goes
 // elsewhere, are caught in files there.
 TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
@@ -144,24 +160,24 @@ TEST(Cli, WithoutDictionaryOptionUsesTheConfiguredLargeDictionary) {
   const std::string program = dir.File("quorvel-cli");
   std::filesystem::copy_file(QUORVEL_CLI_PATH, program);
 
-  TResult result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  TResult result = RunCli(dir, {"variants", "lick"}, FromProgram(program));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("Full.Dic") + " not found\n");
   EXPECT_FALSE(std::filesystem::exists(dir.File("Dic.ini"))) << "a failed lookup wrote Dic.ini";
 
   dir.Write("Full.Dic", Packed({"lick", "lock"}));
-  result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  result = RunCli(dir, {"variants", "lick"}, FromProgram(program));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "LOCK\n");
 
   const std::string other = dir.Write("other.dic", Packed({"lice", "lick"}));
   dir.Write("Dic.ini", "[Files]\nLarge Dictionary=" + other + "\n");
-  result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  result = RunCli(dir, {"variants", "lick"}, FromProgram(program));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.out, "LICE\n");
 
   std::filesystem::remove(other);
-  result = RunCli(dir, {"variants", "lick"}, {.program = program});
+  result = RunCli(dir, {"variants", "lick"}, FromProgram(program));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + other + " not found\n");
 }
@@ -275,14 +291,13 @@ TEST(Cli, PackOverExistingFileAsksOnATerminal) {
   const std::string input = dir.Write("in.txt", "lock lick\n");
   const std::string output = dir.Write("out.txt", "keep me\n");
 
-  TResult result =
-      RunCli(dir, {"pack", input, output}, {.stdinPath = TTypedTerminal("n\n").Path()});
+  TResult result = RunCli(dir, {"pack", input, output}, WithStdin(TTypedTerminal("n\n").Path()));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err,
             "Overwrite " + output + "? [y/N] quorvel-cli: " + output + " was not overwritten\n");
   EXPECT_EQ(ReadAll(output), "keep me\n");
 
-  result = RunCli(dir, {"pack", input, output}, {.stdinPath = TTypedTerminal("y\n").Path()});
+  result = RunCli(dir, {"pack", input, output}, WithStdin(TTypedTerminal("y\n").Path()));
   EXPECT_EQ(result.exitCode, 0);
   EXPECT_EQ(result.err, "Overwrite " + output + "? [y/N] ");
   EXPECT_EQ(ReadAll(output), "lick\r\nlock\r\n");
@@ -298,7 +313,7 @@ TEST(Cli, FileErrorsExitOneWithTheirMessage) {
   EXPECT_NE(result.err.find("no-such-folder/out.dic"), std::string::npos) << result.err;
 
   // Results that cannot be written are an error, not a silent loss.
-  result = RunCli(dir, {"variants", "-d", input, "lick"}, {.stdoutPath = "/dev/full"});
+  result = RunCli(dir, {"variants", "-d", input, "lick"}, WithStdout("/dev/full"));
   EXPECT_EQ(result.exitCode, 1);
   EXPECT_EQ(result.err.rfind("quorvel-cli: ", 0), 0u) << result.err;
 }
