@@ -2,11 +2,12 @@
 // from a terminal or a script. Messages go to stderr as "quorvel-cli: <text>";
 // results go to stdout in one write.
 
+#include <algorithm>
 #include <cerrno>
-#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
