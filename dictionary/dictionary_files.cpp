@@ -8,16 +8,21 @@
 
 #include "dictionary/dictionary_files.h"
 
+#include <sys/mman.h>
+
 #if defined(__SSE2__)
 #include <emmintrin.h>
 #endif
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -162,6 +167,59 @@ std::vector<std::uint32_t> SplitPackedLines(std::string& bytes) {
   return starts;
 }
 
+// Allocates arrays of 2 MiB or more in transparent huge pages where the
+// system offers them. The plain loader's arrays of words are filled once and
+// thrown away; faulting them in 4 KiB at a time costs as much as the sort
+// that uses them.
+template <typename T>
+class THugePageAllocator {
+ public:
+  using value_type = T;
+  THugePageAllocator() = default;
+  template <typename U>
+  THugePageAllocator(const THugePageAllocator<U>&) {}
+
+  T* allocate(std::size_t n) {
+#if defined(MADV_HUGEPAGE)
+    const std::size_t bytes = n * sizeof(T);
+    if (bytes >= kHugePage) {
+      const std::size_t length = Rounded(bytes);
+      // Over-allocate by a page's size to align the block, then give back
+      // the ends.
+      void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
+                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+      if (raw == MAP_FAILED) throw std::bad_alloc();
+      const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
+      const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
+      if (aligned > start) ::munmap(raw, aligned - start);
+      const std::size_t tail = kHugePage - (aligned - start);
+      if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
+      ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
+      return reinterpret_cast<T*>(aligned);
+    }
+#endif
+    return std::allocator<T>().allocate(n);
+  }
+
+  void deallocate(T* p, std::size_t n) {
+#if defined(MADV_HUGEPAGE)
+    if (n * sizeof(T) >= kHugePage) {
+      ::munmap(p, Rounded(n * sizeof(T)));
+      return;
+    }
+#endif
+    std::allocator<T>().deallocate(p, n);
+  }
+
+  friend bool operator==(const THugePageAllocator&, const THugePageAllocator&) { return true; }
+
+ private:
+  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
+  static std::size_t Rounded(std::size_t bytes) {
+    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
+  }
+};
+
 // A word of a plain text, its letters at bytes[offset, offset + length),
 // with a sort key made of its first 12 letters: 5 bits a letter ('a' is 1,
 // 'z' 26), the first letter highest, 0 past the word's end. Keys compare as
@@ -171,135 +229,300 @@ struct TPlainWord {
   std::uint32_t offset;
   std::uint32_t length;
 };
+using TPlainWords = std::vector<TPlainWord, THugePageAllocator<TPlainWord>>;
 constexpr std::size_t kKeyLetters = 12;
 constexpr int kLetterBits = 5;
 
+// The key of the `length` letters at `letters`; 16 bytes must be readable
+// there. The low 5 bits of a letter, either case, are 1 for 'a' to 26 for
+// 'z'; the letters' 5-bit groups are packed together in pairs, then fours,
+// then eights.
+std::uint64_t SortKey(const char* letters, std::size_t length) {
+  std::uint64_t low, high;
+  std::memcpy(&low, letters, 8);
+  std::memcpy(&high, letters + 8, 8);
+  const std::size_t n = std::min(length, kKeyLetters);
+  if (n < 8) {
+    low &= (std::uint64_t(1) << (8 * n)) - 1;
+    high = 0;
+  } else {
+    high &= (std::uint64_t(1) << (8 * (n - 8))) - 1;
+  }
+  // Letter 0 in the top byte.
+  std::uint64_t x = __builtin_bswap64(low & 0x1F1F1F1F1F1F1F1F);
+  x = ((x >> 3) & 0x03E003E003E003E0) | (x & 0x001F001F001F001F);
+  x = ((x >> 6) & 0x000FFC00000FFC00) | (x & 0x000003FF000003FF);
+  x = ((x >> 12) & 0x000000FFFFF00000) | (x & 0x00000000000FFFFF);
+  std::uint32_t y = __builtin_bswap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
+  y = ((y >> 3) & 0x03E003E0) | (y & 0x001F001F);
+  y = ((y >> 6) & 0x000FFC00) | (y & 0x000003FF);
+  return (x << 20) | y;
+}
+
+// What a run of 64 bytes holds, one bit a byte: the letters A to Z and a to
+// z, CR, LF and Ctrl-Z.
+struct TChunkClasses {
+  std::uint64_t letters = 0, cr = 0, lf = 0, ctrlZ = 0;
+};
+
+TChunkClasses ClassifyChunk(const char* chunk) {
+  TChunkClasses classes;
+#if defined(__SSE2__)
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i a = _mm_set1_epi8('a');
+  const __m128i lastOffset = _mm_set1_epi8(25);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+    const __m128i offset = _mm_sub_epi8(_mm_or_si128(bytes, caseBit), a);
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
+    const auto bits = [i](__m128i match) {
+      return std::uint64_t(std::uint32_t(_mm_movemask_epi8(match))) << (16 * i);
+    };
+    classes.letters |= bits(letter);
+    classes.cr |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    classes.lf |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    classes.ctrlZ |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const unsigned char c = static_cast<unsigned char>(chunk[i]);
+    classes.letters |= std::uint64_t(IsLetter(c)) << i;
+    classes.cr |= std::uint64_t(c == '\r') << i;
+    classes.lf |= std::uint64_t(c == '\n') << i;
+    classes.ctrlZ |= std::uint64_t(c == kCtrlZ) << i;
+  }
+#endif
+  return classes;
+}
+
+// Lowercases the letters among the 64 bytes at `chunk`.
+void LowercaseChunk(char* chunk, std::uint64_t letters) {
+#if defined(__SSE2__)
+  (void)letters;
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i a = _mm_set1_epi8('a');
+  const __m128i lastOffset = _mm_set1_epi8(25);
+  for (int i = 0; i < 4; ++i) {
+    __m128i* at = reinterpret_cast<__m128i*>(chunk + 16 * i);
+    const __m128i bytes = _mm_loadu_si128(at);
+    const __m128i lower = _mm_or_si128(bytes, caseBit);
+    const __m128i offset = _mm_sub_epi8(lower, a);
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
+    _mm_storeu_si128(at, _mm_or_si128(bytes, _mm_and_si128(letter, caseBit)));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    if ((letters >> i) & 1) chunk[i] = static_cast<char>(chunk[i] | 0x20);
+  }
+#endif
+}
+
 // Plain text lines: LF ends a line, every CR is dropped, a Ctrl-Z at a line's
-// start ends the text and one inside a line ends that line. Lowercases the
-// words and gathers their letters at the front of the buffer, where the
-// returned words point. A word is any maximal run of letters a to z, so a
-// final one-letter word counts like any other.
-std::vector<TPlainWord> GatherPlainWords(std::string& bytes) {
-  std::vector<TPlainWord> words;
-  words.reserve(bytes.size() / 8 + 16);
-  char* data = bytes.data();
-  const std::size_t size = bytes.size();
-  std::uint32_t out = 0;
-  std::uint32_t wordStart = 0;
-  std::uint64_t key = 0;
-  bool inWord = false;
-  bool lineStart = true;
-  const auto endWord = [&] {
-    const std::uint32_t length = out - wordStart;
-    const std::size_t keyed = std::min<std::size_t>(length, kKeyLetters);
-    words.push_back({key << (kLetterBits * (kKeyLetters - keyed)), wordStart, length});
-    inWord = false;
-  };
-  for (std::size_t in = 0; in < size; ++in) {
-    const unsigned char c = static_cast<unsigned char>(data[in]);
-    if (IsLetter(c)) {
-      if (!inWord) {
-        wordStart = out;
-        key = 0;
-        inWord = true;
+// start ends the text and one inside a line ends that line. A word is any
+// maximal run of letters a to z after lowercasing, so a final one-letter
+// word counts like any other.
+//
+// Words are lowercased where they stand. Only a word with a CR inside
+// (which joins the text on its two sides) has its letters moved together,
+// within its own span. The text is looked at 64 bytes at a time: where a
+// run holds no Ctrl-Z and no CR other than that of a CR LF, every non-letter
+// ends a word, and the words' bounds come from bit masks; any other run, and
+// one that continues a word with a CR in it, goes byte by byte.
+class TPlainWordGatherer {
+ public:
+  explicit TPlainWordGatherer(std::string& bytes) : data_(bytes.data()), size_(bytes.size()) {
+    // Room for a whole chunk past the end, as zeros: no letter, no line end.
+    bytes.resize(size_ + kChunk);
+    data_ = bytes.data();
+    words_.reserve(size_ / 8 + 16);
+  }
+
+  TPlainWords Gather() {
+    std::size_t position = 0;
+    while (position < size_) {
+      const TChunkClasses classes = ClassifyChunk(data_ + position);
+      const bool nextIsLf = data_[position + kChunk] == '\n';
+      const std::uint64_t loneCr =
+          classes.cr & ~((classes.lf >> 1) | (std::uint64_t(nextIsLf) << 63));
+      if (classes.ctrlZ == 0 && loneCr == 0 && !(inWord_ && wordEnd_ != position)) {
+        TakeChunk(position, classes.letters);
+        position += kChunk;
+      } else {
+        position = TakeBytes(position, std::min(position + kChunk, size_));
       }
-      // The low 5 bits of a letter, either case, are 1 for 'a' to 26 for 'z'.
-      if (out - wordStart < kKeyLetters) key = (key << kLetterBits) | (c & 31);
-      data[out++] = static_cast<char>(c | 0x20);
-      lineStart = false;
-      continue;
     }
-    if (c == '\r') continue;  // dropped: the text on its two sides joins
-    if (inWord) endWord();
-    if (c == '\n') {
-      lineStart = true;
-    } else if (c == kCtrlZ) {
-      if (lineStart) break;
-      const void* lineEnd = std::memchr(data + in, '\n', size - in);
-      if (!lineEnd) break;
-      in = static_cast<std::size_t>(static_cast<const char*>(lineEnd) - data);
-      lineStart = true;
-    } else {
-      lineStart = false;
-    }
+    if (inWord_) EndWord();
+    return std::move(words_);
   }
-  if (inWord) endWord();
-  return words;
-}
 
-// Sorts by key with a least-significant-digit radix sort, 12 bits a pass.
-void RadixSort(std::vector<TPlainWord>& words) {
-  constexpr int kDigitBits = 12;
-  constexpr int kPasses = 5;  // the key's 60 bits
+ private:
+  void EndWord() {
+    const std::size_t length = wordEnd_ - wordStart_;
+    words_.push_back({SortKey(data_ + wordStart_, length), static_cast<std::uint32_t>(wordStart_),
+                      static_cast<std::uint32_t>(length)});
+    inWord_ = false;
+  }
+
+  // A run in which every non-letter ends a word.
+  void TakeChunk(std::size_t position, std::uint64_t letters) {
+    LowercaseChunk(data_ + position, letters);
+    const std::uint64_t before = (letters << 1) | std::uint64_t(inWord_);
+    std::uint64_t bounds = (letters & ~before) | (~letters & before);
+    while (bounds) {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(bounds));
+      bounds &= bounds - 1;
+      if ((letters >> bit) & 1) {
+        wordStart_ = position + bit;
+        inWord_ = true;
+      } else {
+        wordEnd_ = position + bit;
+        EndWord();
+      }
+    }
+    if (inWord_) wordEnd_ = position + kChunk;
+    lineStart_ = data_[position + kChunk - 1] == '\n';
+  }
+
+  // Bytes [position, end) one at a time. Returns where to go on: `end`,
+  // beyond it after a Ctrl-Z that skipped the rest of its line, or the
+  // text's size once a Ctrl-Z ended the text.
+  std::size_t TakeBytes(std::size_t position, std::size_t end) {
+    for (std::size_t in = position; in < end; ++in) {
+      const unsigned char c = static_cast<unsigned char>(data_[in]);
+      if (IsLetter(c)) {
+        if (!inWord_) {
+          wordStart_ = wordEnd_ = in;
+          inWord_ = true;
+        }
+        data_[wordEnd_++] = static_cast<char>(c | 0x20);
+        lineStart_ = false;
+        continue;
+      }
+      if (c == '\r') continue;  // dropped: the text on its two sides joins
+      if (inWord_) EndWord();
+      if (c == '\n') {
+        lineStart_ = true;
+      } else if (c == kCtrlZ) {
+        if (lineStart_) return size_;
+        const void* lineEnd = std::memchr(data_ + in, '\n', size_ - in);
+        if (!lineEnd) return size_;
+        lineStart_ = true;
+        return static_cast<std::size_t>(static_cast<const char*>(lineEnd) - data_) + 1;
+      } else {
+        lineStart_ = false;
+      }
+    }
+    return end;
+  }
+
+  char* data_;
+  std::size_t size_;
+  TPlainWords words_;
+  std::size_t wordStart_ = 0;
+  std::size_t wordEnd_ = 0;  // where the current word's next letter goes
+  bool inWord_ = false;
+  bool lineStart_ = true;
+};
+
+// Sorts the words by key with a radix sort: first into blocks by initial
+// letter, then each block, small enough to stay in the processor's cache,
+// by the rest of the key, 11 bits a pass from the lowest up. Words that
+// agree in their first 12 letters are then ordered by the rest. As words
+// hold only the letters a to z, byte order is alphabetical order and a word
+// comes before every longer word that begins with it.
+void SortWords(const char* letters, TPlainWords& words) {
+  const std::size_t count = words.size();
+  if (count == 0) return;
+  constexpr int kInitialShift = kLetterBits * (kKeyLetters - 1);
+  constexpr std::size_t kInitials = std::size_t(1) << kLetterBits;
+  std::array<std::uint32_t, kInitials + 1> blocks{};
+  for (const TPlainWord& w : words) ++blocks[(w.key >> kInitialShift) + 1];
+  for (std::size_t i = 0; i < kInitials; ++i) blocks[i + 1] += blocks[i];
+  TPlainWords other(count);
+  {
+    std::array<std::uint32_t, kInitials> next;
+    std::copy(blocks.begin(), blocks.end() - 1, next.begin());
+    for (const TPlainWord& w : words) other[next[w.key >> kInitialShift]++] = w;
+  }
+
+  constexpr int kDigitBits = 11;
+  constexpr int kPasses = 5;  // the 55 key bits below the initial
   constexpr std::size_t kBuckets = std::size_t(1) << kDigitBits;
-  std::vector<std::uint32_t> counts(kBuckets * kPasses, 0);
-  for (const TPlainWord& w : words) {
-    for (int pass = 0; pass < kPasses; ++pass) {
-      ++counts[pass * kBuckets + ((w.key >> (kDigitBits * pass)) & (kBuckets - 1))];
+  std::vector<std::uint32_t> counts(kBuckets * kPasses);
+  for (std::size_t initial = 0; initial < kInitials; ++initial) {
+    const std::size_t begin = blocks[initial], size = blocks[initial + 1] - begin;
+    if (size == 0) continue;
+    TPlainWord* from = other.data() + begin;
+    TPlainWord* to = words.data() + begin;
+    std::fill(counts.begin(), counts.end(), 0);
+    for (std::size_t i = 0; i < size; ++i) {
+      for (int pass = 0; pass < kPasses; ++pass) {
+        ++counts[pass * kBuckets + ((from[i].key >> (kDigitBits * pass)) & (kBuckets - 1))];
+      }
     }
+    for (int pass = 0; pass < kPasses; ++pass) {
+      std::uint32_t* bucket = counts.data() + pass * kBuckets;
+      const int shift = kDigitBits * pass;
+      // A digit that every word of the block shares orders nothing.
+      if (bucket[(from[0].key >> shift) & (kBuckets - 1)] == size) continue;
+      std::uint32_t sum = 0;
+      for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(bucket[b], sum);
+      for (std::size_t i = 0; i < size; ++i) {
+        to[bucket[(from[i].key >> shift) & (kBuckets - 1)]++] = from[i];
+      }
+      std::swap(from, to);
+    }
+    if (from != words.data() + begin) std::copy(from, from + size, words.data() + begin);
   }
-  std::vector<TPlainWord> other(words.size());
-  for (int pass = 0; pass < kPasses; ++pass) {
-    std::uint32_t* count = counts.data() + pass * kBuckets;
-    const int shift = kDigitBits * pass;
-    // A digit that every word shares orders nothing.
-    if (count[(words.front().key >> shift) & (kBuckets - 1)] == words.size()) continue;
-    std::uint32_t sum = 0;
-    for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(count[b], sum);
-    for (const TPlainWord& w : words) other[count[(w.key >> shift) & (kBuckets - 1)]++] = w;
-    words.swap(other);
-  }
-}
 
-// Sorts the words, drops repeats and packs each against the one before it.
-// Returns the entries' bytes and sets `starts` to their offsets.
-std::string PackWords(const char* letters, std::vector<TPlainWord>& words,
-                      std::vector<std::uint32_t>& starts) {
   const auto view = [letters](const TPlainWord& word) {
     return std::string_view(letters + word.offset, word.length);
   };
-  if (!words.empty()) RadixSort(words);
-  // Words that agree in their first 12 letters are ordered by the rest.
-  // Words hold only the letters a to z, so byte order is alphabetical order
-  // and a word comes before every longer word that begins with it.
   for (std::size_t i = 0; i < words.size();) {
     std::size_t j = i + 1;
     while (j < words.size() && words[j].key == words[i].key) ++j;
-    if (j - i > 1 && (words[i].key & 31) != 0) {
+    if (j - i > 1 && (words[i].key & 31) != 0) {  // 12 letters or more
       std::sort(words.begin() + static_cast<std::ptrdiff_t>(i),
                 words.begin() + static_cast<std::ptrdiff_t>(j),
                 [&view](const TPlainWord& a, const TPlainWord& b) { return view(a) < view(b); });
     }
     i = j;
   }
-  words.erase(std::unique(words.begin(), words.end(),
-                          [&view](const TPlainWord& a, const TPlainWord& b) {
-                            return a.key == b.key && view(a) == view(b);
-                          }),
-              words.end());
+}
 
-  // The shared count of each word with the one before it, found from the
-  // keys where they differ: the leading equal 5-bit groups are the shared
-  // letters (a word's end, coded 0, differs from any letter).
+// Sorts the words, drops repeats and packs each against the one before it.
+// Returns the entries' bytes and sets `starts` to their offsets.
+std::string PackWords(const char* letters, TPlainWords& words, std::vector<std::uint32_t>& starts) {
+  SortWords(letters, words);
+
+  // Drops repeats and finds each word's shared count with the one before
+  // it. Where the keys differ, their leading equal 5-bit groups are the
+  // shared letters (a word's end, coded 0, differs from any letter).
   std::vector<std::uint8_t> shared(words.size());
+  std::size_t kept = 0;
   std::size_t total = 0;
   for (std::size_t i = 0; i < words.size(); ++i) {
     std::size_t s = 0;
-    if (i > 0) {
-      const std::uint64_t differ = words[i - 1].key ^ words[i].key;
+    if (kept > 0) {
+      const TPlainWord& previous = words[kept - 1];
+      const std::uint64_t differ = previous.key ^ words[i].key;
       if (differ != 0) {
         s = static_cast<std::size_t>(std::countl_zero(differ) - (64 - 60)) / kLetterBits;
       } else {
-        const std::string_view a = view(words[i - 1]), b = view(words[i]);
+        const std::string_view a(letters + previous.offset, previous.length);
+        const std::string_view b(letters + words[i].offset, words[i].length);
+        if (a == b) continue;
         const std::size_t limit = std::min({a.size(), b.size(), kMaxShared});
         s = std::min(kKeyLetters, limit);
         while (s < limit && a[s] == b[s]) ++s;
       }
       s = std::min(s, kMaxShared);
     }
-    shared[i] = static_cast<std::uint8_t>(s);
+    shared[kept] = static_cast<std::uint8_t>(s);
+    words[kept++] = words[i];
     total += 1 + words[i].length - s;
   }
+  words.resize(kept);
 
   std::string bytes(total + TEntryList::kPadding, '\0');
   starts.clear();
@@ -375,7 +598,7 @@ void TDic::LoadDictionary(const std::string& givenName) {
   if (IsPackedFile(bytes)) {
     starts = SplitPackedLines(bytes);
   } else {
-    std::vector<TPlainWord> words = GatherPlainWords(bytes);
+    TPlainWords words = TPlainWordGatherer(bytes).Gather();
     bytes = PackWords(bytes.data(), words, starts);
   }
   Entries.Assign(std::move(bytes), std::move(starts));
@@ -401,10 +624,15 @@ void TDic::SaveDictionary(const std::string& fileName) {
     }
   } else {
     const std::size_t count = Entries.size();
-    text.reserve(Entries.Starts()[count] + 2 * count);
+    const std::uint32_t* starts = Entries.Starts();
+    text.resize(starts[count] + 2 * count);
+    char* out = text.data();
     for (std::size_t i = 0; i < count; ++i) {
-      text += Entries[i];
-      text += "\r\n";
+      const std::size_t length = starts[i + 1] - starts[i];
+      std::memcpy(out, Entries.Data() + starts[i], length);
+      out += length;
+      *out++ = '\r';
+      *out++ = '\n';
     }
   }
   FileSystem().ReplaceFile(fileName, text);
