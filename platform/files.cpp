@@ -17,6 +17,8 @@ namespace {
 const TFileSystem realFileSystem;
 const TFileSystem* activeFileSystem = &realFileSystem;
 
+constexpr std::size_t kLargestWholeFile = (std::size_t(1) << 31) - 1;
+
 std::string Reason(int error) { return std::strerror(error); }
 
 std::string Quoted(const std::string& path) { return "\"" + path + "\""; }
@@ -136,6 +138,10 @@ std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t spar
     }
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
+    // A device or pipe that never ends (/dev/zero) must not fill the memory.
+    if (used > kLargestWholeFile) {
+      throw EInOutError("Cannot read file " + Quoted(path) + ". " + Reason(EFBIG));
+    }
   }
   contents.resize(used);
   return contents;

@@ -20,8 +20,8 @@ class TFileSystem {
   // The whole contents of `path`, read in one go. The returned string has
   // room for at least `spare` more bytes, so a caller that appends that much
   // causes no reallocation. Raises EFOpenError when the file cannot be opened
-  // and EInOutError when reading fails; both texts name the file and the
-  // system's reason.
+  // (a folder included) and EInOutError when reading fails or the contents
+  // pass 2 GiB; both texts name the file and the system's reason.
   virtual std::string ReadWholeFile(const std::string& path, std::size_t spare = 0) const;
 
   // Replaces the contents of `path` with `contents`: writes a temporary file
