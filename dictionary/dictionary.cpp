@@ -16,6 +16,89 @@ constexpr int Slot(unsigned char letter) { return letter - 'a'; }
 
 constexpr bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
+// Copies n bytes (the ranges must not overlap). Words are mostly short and
+// of few lengths, where a call to memcpy costs more than the copy: sizes up
+// to 16 go as two fixed-size moves that may overlap each other.
+inline void CopyBytes(char* out, const char* in, std::size_t n) {
+  if (n > 16) {
+    std::memcpy(out, in, n);
+  } else if (n >= 8) {
+    std::uint64_t low, high;
+    std::memcpy(&low, in, 8);
+    std::memcpy(&high, in + n - 8, 8);
+    std::memcpy(out, &low, 8);
+    std::memcpy(out + n - 8, &high, 8);
+  } else if (n >= 4) {
+    std::uint32_t low, high;
+    std::memcpy(&low, in, 4);
+    std::memcpy(&high, in + n - 4, 4);
+    std::memcpy(out, &low, 4);
+    std::memcpy(out + n - 4, &high, 4);
+  } else if (n > 0) {
+    out[0] = in[0];
+    out[n / 2] = in[n / 2];
+    out[n - 1] = in[n - 1];
+  }
+}
+
+// `word` = first[0, firstSize) followed by second[0, secondSize), through
+// resize (free when the length stays, as it does from word to word of a
+// search) rather than the general assign.
+inline void SetWord(std::string& word, const char* first, std::size_t firstSize, const char* second,
+                    std::size_t secondSize) {
+  word.resize(firstSize + secondSize);
+  CopyBytes(word.data(), first, firstSize);
+  CopyBytes(word.data() + firstSize, second, secondSize);
+}
+
+// Words up to this length keep the checked loop's arithmetic within 32 bits.
+constexpr std::size_t kLongestCheckedWord = std::size_t{1} << 24;
+
+// The checked loop (see NextWordChecked) from entry `i` up to `end`: the first
+// entry whose word length L satisfies L - lowest <= span (unsigned), or
+// `end`. For each entry passed it records the entry under its shared count.
+//
+// With the flag byte being 0x80 + S, L - lowest = flag + size - (0x81 +
+// lowest), so neither a mask nor the shared count is needed apart; and when
+// the range has one length only (the search's case), the test is one
+// comparison. Two entries per turn save the loop's own bookkeeping, which
+// is most of what is left.
+template <bool kOneLength>
+std::int32_t ScanChecked(const unsigned char* bytes, const std::uint32_t* starts, std::int32_t i,
+                         std::int32_t end, std::uint32_t lowest, std::uint32_t span,
+                         std::int32_t* lastWithShared) {
+  const std::uint32_t bias = kEntryBit + 1 + lowest;
+  const auto matches = [&](std::uint32_t flags, std::uint32_t size) {
+    if constexpr (kOneLength) {
+      return flags + size == bias;
+    } else {
+      return flags + size - bias <= span;
+    }
+  };
+  const auto note = [&](std::uint32_t flags, std::int32_t position) {
+    lastWithShared[static_cast<int>(flags) - kEntryBit] = position;
+  };
+  std::uint32_t begin = starts[i];
+  for (; i + 1 < end; i += 2) {
+    const std::uint32_t middle = starts[i + 1];
+    const std::uint32_t after = starts[i + 2];
+    const std::uint32_t first = bytes[begin];
+    const std::uint32_t second = bytes[middle];
+    if (matches(first, middle - begin)) return i;
+    note(first, i);
+    if (matches(second, after - middle)) return i + 1;
+    note(second, i + 1);
+    begin = after;
+  }
+  if (i < end) {
+    const std::uint32_t flags = bytes[begin];
+    if (matches(flags, starts[i + 1] - begin)) return i;
+    note(flags, i);
+    ++i;
+  }
+  return i;
+}
+
 }  // namespace
 
 TDic::TDic(std::string programDir) : ProgramDir(std::move(programDir)) {
@@ -41,10 +124,11 @@ std::unique_ptr<TDic> CreateDic(std::string programDir) {
 // alphabetical order write nothing either but do move `previous` back, so the
 // next letter's slots are written again.
 //
-// On the way it notes whether every entry is well formed: it has a flag byte,
-// shares no more than the word before has, and its word begins with a letter
-// no earlier than the one before. NextWord relies on exactly that for its
-// fast path (NextWordChecked).
+// On the way it notes whether every entry is well formed: it has a flag byte
+// with bit 7 set and no marks (as every entry this system packs), shares no
+// more than the word before has, its word is no longer than
+// kLongestCheckedWord and begins with a letter no earlier than the one
+// before. NextWord relies on exactly that for its fast path (NextWordChecked).
 void TDic::RebuildIndex() {
   LetterIndex.fill(-1);
   unsigned char previous = 'a' - 1;
@@ -65,10 +149,12 @@ void TDic::RebuildIndex() {
       wellFormed = false;
       continue;
     }
-    const std::size_t claimed = static_cast<unsigned char>(data[begin]) & kSharedMask;
+    const auto flags = static_cast<unsigned char>(data[begin]);
+    const std::size_t claimed = flags & kSharedMask;
     const std::size_t shared = std::min(claimed, wordLength);
-    if (claimed != shared) wellFormed = false;
+    if (claimed != shared || flags != (kEntryBit | claimed)) wellFormed = false;
     wordLength = shared + length - 1;
+    if (wordLength > kLongestCheckedWord) wellFormed = false;
     longest = std::max(longest, wordLength);
     if (shared == 0) current = length > 1 ? static_cast<unsigned char>(data[begin + 1]) : 0;
     if (!IsLetter(current)) {
@@ -215,26 +301,22 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   const auto* bytes = reinterpret_cast<const unsigned char*>(Entries.Data());
   const std::uint32_t* starts = Entries.Starts();
 
-  // One unsigned comparison tests minLength_ <= length <= maxLength_; a range
-  // whose bounds cross matches no length at all.
-  std::size_t lowest = minLength_;
-  std::size_t span = maxLength_ - minLength_;
-  if (minLength_ > maxLength_) {
-    lowest = SIZE_MAX;  // length - lowest = length + 1, never <= 0
-    span = 0;
-  }
-
   const std::int32_t first =
       Position < std::numeric_limits<std::int32_t>::max() ? Position + 1 : Position;
   std::int32_t i = first;
   if (i < end) {
-    std::uint32_t begin = starts[i];
-    for (; i < end; ++i) {
-      const std::uint32_t next = starts[i + 1];
-      const std::size_t shared = bytes[begin] & kSharedMask;
-      if (shared + (next - begin) - 1 - lowest <= span) break;
-      lastWithShared_[shared] = i;
-      begin = next;
+    // No checked word is longer than kLongestCheckedWord, so bounds beyond it
+    // are all the same; crossed bounds match no length at all.
+    constexpr std::size_t kBeyond = kLongestCheckedWord + 1;
+    const auto lowest = static_cast<std::uint32_t>(std::min(minLength_, kBeyond));
+    const auto highest = static_cast<std::uint32_t>(std::min(maxLength_, kBeyond));
+    if (lowest == highest) {
+      i = ScanChecked<true>(bytes, starts, i, end, lowest, 0, lastWithShared_.data());
+    } else if (lowest < highest) {
+      i = ScanChecked<false>(bytes, starts, i, end, lowest, highest - lowest,
+                             lastWithShared_.data());
+    } else {
+      i = ScanChecked<true>(bytes, starts, i, end, kBeyond, 0, lastWithShared_.data());
     }
   }
 
@@ -243,32 +325,25 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   if (i > first) {
     RebuildWord(i - 1, PreviousWord);
   } else {
-    PreviousWord = CurrentWord;
+    SetWord(PreviousWord, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   }
   Position = checkedPosition_ = i;
 
   if (i >= end) {
     CurrentWord.clear();
-    if (i > first) {
-      const unsigned char flags = bytes[starts[i - 1]];
-      mark40 = flags & kMark40;
-      mark20 = flags & kMark20;
-      mark10 = flags & kMark10;
-    }
+    if (i > first) mark40 = mark20 = mark10 = false;  // checked entries carry no marks
     return false;
   }
 
+  // The word at i: its shared characters from PreviousWord, then its tail.
   const std::uint32_t begin = starts[i];
-  const unsigned char flags = bytes[begin];
-  const std::size_t shared = flags & kSharedMask;  // well formed: <= PreviousWord.size()
+  const std::size_t shared = bytes[begin] & kSharedMask;  // well formed: <= PreviousWord.size()
   const std::size_t tail = starts[i + 1] - begin - 1;
+  const char* tailBytes = Entries.Data() + begin + 1;
   lastWithShared_[shared] = i;
-  CurrentWord.assign(PreviousWord, 0, shared);
-  CurrentWord.append(Entries.Data() + begin + 1, tail);
-  mark40 = flags & kMark40;
-  mark20 = flags & kMark20;
-  mark10 = flags & kMark10;
-  word = CurrentWord;
+  SetWord(CurrentWord, PreviousWord.data(), shared, tailBytes, tail);
+  mark40 = mark20 = mark10 = false;
+  SetWord(word, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   return true;
 }
 
@@ -296,8 +371,7 @@ void TDic::RebuildWord(std::int32_t position, std::string& word) const {
       }
     }
   }
-  word.assign(head, shared);
-  word.append(data + begin + 1, tail);
+  SetWord(word, head, shared, data + begin + 1, tail);
 }
 
 }  // namespace quorvel
