@@ -357,10 +357,19 @@ class TPlainWordGatherer {
 
  private:
   void EndWord() {
-    const std::size_t length = wordEnd_ - wordStart_;
-    words_.push_back({SortKey(data_ + wordStart_, length), static_cast<std::uint32_t>(wordStart_),
-                      static_cast<std::uint32_t>(length)});
     inWord_ = false;
+    const std::size_t length = wordEnd_ - wordStart_;
+    const std::uint64_t key = SortKey(data_ + wordStart_, length);
+    // Repeats come close together in most texts (a word list holds "Aachen"
+    // and "Aachen's"); those of the last few hundred words are dropped here,
+    // before the sort. A key of fewer than 12 letters is the whole word.
+    if (length < kKeyLetters) {
+      std::uint64_t& seen = recent_[(key * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits)];
+      if (seen == key) return;
+      seen = key;
+    }
+    words_.push_back(
+        {key, static_cast<std::uint32_t>(wordStart_), static_cast<std::uint32_t>(length)});
   }
 
   // A run in which every non-letter ends a word.
@@ -417,77 +426,85 @@ class TPlainWordGatherer {
 
   char* data_;
   std::size_t size_;
+  static constexpr int kRecentBits = 8;
   TPlainWords words_;
+  std::array<std::uint64_t, std::size_t(1) << kRecentBits> recent_{};  // 0: no word
   std::size_t wordStart_ = 0;
   std::size_t wordEnd_ = 0;  // where the current word's next letter goes
   bool inWord_ = false;
   bool lineStart_ = true;
 };
 
-// Sorts the words by key with a radix sort: first into blocks by initial
-// letter, then each block, small enough to stay in the processor's cache,
-// by the rest of the key, 11 bits a pass from the lowest up. Words that
-// agree in their first 12 letters are then ordered by the rest. As words
-// hold only the letters a to z, byte order is alphabetical order and a word
-// comes before every longer word that begins with it.
-void SortWords(const char* letters, TPlainWords& words) {
-  const std::size_t count = words.size();
-  if (count == 0) return;
-  constexpr int kInitialShift = kLetterBits * (kKeyLetters - 1);
-  constexpr std::size_t kInitials = std::size_t(1) << kLetterBits;
-  std::array<std::uint32_t, kInitials + 1> blocks{};
-  for (const TPlainWord& w : words) ++blocks[(w.key >> kInitialShift) + 1];
-  for (std::size_t i = 0; i < kInitials; ++i) blocks[i + 1] += blocks[i];
-  TPlainWords other(count);
-  {
-    std::array<std::uint32_t, kInitials> next;
-    std::copy(blocks.begin(), blocks.end() - 1, next.begin());
-    for (const TPlainWord& w : words) other[next[w.key >> kInitialShift]++] = w;
+// Orders words by key and, where the keys agree, by the letters after the
+// twelfth. As words hold only the letters a to z, byte order is alphabetical
+// order and a word comes before every longer word that begins with it.
+class TWordOrder {
+ public:
+  explicit TWordOrder(const char* letters) : letters_(letters) {}
+  bool operator()(const TPlainWord& a, const TPlainWord& b) const {
+    if (a.key != b.key) return a.key < b.key;
+    if ((a.key & 31) == 0) return false;  // fewer than 12 letters: the same word
+    return std::string_view(letters_ + a.offset, a.length) <
+           std::string_view(letters_ + b.offset, b.length);
   }
 
-  constexpr int kDigitBits = 11;
-  constexpr int kPasses = 5;  // the 55 key bits below the initial
-  constexpr std::size_t kBuckets = std::size_t(1) << kDigitBits;
-  std::vector<std::uint32_t> counts(kBuckets * kPasses);
-  for (std::size_t initial = 0; initial < kInitials; ++initial) {
-    const std::size_t begin = blocks[initial], size = blocks[initial + 1] - begin;
-    if (size == 0) continue;
-    TPlainWord* from = other.data() + begin;
-    TPlainWord* to = words.data() + begin;
-    std::fill(counts.begin(), counts.end(), 0);
+ private:
+  const char* letters_;
+};
+
+// Sorts words[0, size) with a radix sort, one letter a pass from the letter
+// whose 5 bits lie at `shift` on, using scratch[0, size) as room. Buckets
+// shrink fast (a few hundred words after two letters, and those stay in the
+// processor's cache); a bucket of a few dozen words is finished by
+// insertion, one whose keys all agree by comparing the words.
+void RadixSortWords(TPlainWord* words, TPlainWord* scratch, std::size_t size, int shift,
+                    const TWordOrder& before) {
+  constexpr std::size_t kSmall = 24;
+  constexpr std::size_t kDigits = std::size_t(1) << kLetterBits;
+  for (;;) {
+    if (size <= kSmall) {
+      for (TPlainWord* i = words + 1; i < words + size; ++i) {
+        const TPlainWord word = *i;
+        TPlainWord* j = i;
+        for (; j > words && before(word, j[-1]); --j) *j = j[-1];
+        *j = word;
+      }
+      return;
+    }
+    if (shift < 0) {
+      std::sort(words, words + size, before);
+      return;
+    }
+    std::array<std::uint32_t, kDigits + 1> buckets{};
+    for (std::size_t i = 0; i < size; ++i) ++buckets[((words[i].key >> shift) & (kDigits - 1)) + 1];
+    // A letter that every word here shares orders nothing: on to the next.
+    if (buckets[((words[0].key >> shift) & (kDigits - 1)) + 1] == size) {
+      shift -= kLetterBits;
+      continue;
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) buckets[d + 1] += buckets[d];
+    std::array<std::uint32_t, kDigits> next;
+    std::copy(buckets.begin(), buckets.end() - 1, next.begin());
     for (std::size_t i = 0; i < size; ++i) {
-      for (int pass = 0; pass < kPasses; ++pass) {
-        ++counts[pass * kBuckets + ((from[i].key >> (kDigitBits * pass)) & (kBuckets - 1))];
+      scratch[next[(words[i].key >> shift) & (kDigits - 1)]++] = words[i];
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) {
+      const std::size_t count = buckets[d + 1] - buckets[d];
+      if (count > 1) {
+        RadixSortWords(scratch + buckets[d], words + buckets[d], count, shift - kLetterBits,
+                       before);
       }
     }
-    for (int pass = 0; pass < kPasses; ++pass) {
-      std::uint32_t* bucket = counts.data() + pass * kBuckets;
-      const int shift = kDigitBits * pass;
-      // A digit that every word of the block shares orders nothing.
-      if (bucket[(from[0].key >> shift) & (kBuckets - 1)] == size) continue;
-      std::uint32_t sum = 0;
-      for (std::size_t b = 0; b < kBuckets; ++b) sum += std::exchange(bucket[b], sum);
-      for (std::size_t i = 0; i < size; ++i) {
-        to[bucket[(from[i].key >> shift) & (kBuckets - 1)]++] = from[i];
-      }
-      std::swap(from, to);
-    }
-    if (from != words.data() + begin) std::copy(from, from + size, words.data() + begin);
+    std::copy(scratch, scratch + size, words);
+    return;
   }
+}
 
-  const auto view = [letters](const TPlainWord& word) {
-    return std::string_view(letters + word.offset, word.length);
-  };
-  for (std::size_t i = 0; i < words.size();) {
-    std::size_t j = i + 1;
-    while (j < words.size() && words[j].key == words[i].key) ++j;
-    if (j - i > 1 && (words[i].key & 31) != 0) {  // 12 letters or more
-      std::sort(words.begin() + static_cast<std::ptrdiff_t>(i),
-                words.begin() + static_cast<std::ptrdiff_t>(j),
-                [&view](const TPlainWord& a, const TPlainWord& b) { return view(a) < view(b); });
-    }
-    i = j;
-  }
+void SortWords(const char* letters, TPlainWords& words) {
+  if (words.size() < 2) return;
+  TPlainWords scratch(words.size());
+  RadixSortWords(words.data(), scratch.data(), words.size(), kLetterBits * (kKeyLetters - 1),
+                 TWordOrder(letters));
 }
 
 // Sorts the words, drops repeats and packs each against the one before it.
