@@ -2,9 +2,9 @@
 //
 // Both loaders read the whole file into one buffer and work inside it: the
 // packed loader drops the line ends so the entries lie back to back, the
-// plain loader gathers the words' letters at the buffer's front and sorts
-// references to them. Neither allocates per entry or per word, and the
-// dictionary's entries are replaced only once the whole file was read.
+// plain loader lowercases the words where they stand and sorts references
+// to them. Neither allocates per entry or per word, and the dictionary's
+// entries are replaced only once the whole file was read.
 
 #include "dictionary/dictionary_files.h"
 
@@ -93,7 +93,8 @@ void LineEndMasks(const char* chunk, std::uint64_t& cr, std::uint64_t& lf) {
 #endif
 }
 
-// Bytes readable past the text while splitting packed lines: a whole chunk.
+// Both loaders look at the text 64 bytes at a time, and keep that many zero
+// bytes after its end so that the last look stays inside the buffer.
 constexpr std::size_t kChunk = 64;
 
 // Packed lines: CR LF, CR or LF ends a line and NUL ends the text. Drops the
