@@ -67,23 +67,25 @@ template <bool kOneLength>
 std::int32_t ScanChecked(const unsigned char* bytes, const std::uint32_t* starts, std::int32_t i,
                          std::int32_t end, std::uint32_t lowest, std::uint32_t span,
                          std::int32_t* lastWithShared) {
-  const std::uint32_t bias = kEntryBit + 1 + lowest;
-  const auto matches = [&](std::uint32_t flags, std::uint32_t size) {
+  // Offsets are widened once to the address width, so that no instruction
+  // goes to extending them again before each load.
+  const std::size_t bias = kEntryBit + 1 + std::size_t{lowest};
+  const auto matches = [&](std::size_t flags, std::size_t size) {
     if constexpr (kOneLength) {
       return flags + size == bias;
     } else {
-      return flags + size - bias <= span;
+      return static_cast<std::uint32_t>(flags + size - bias) <= span;
     }
   };
-  const auto note = [&](std::uint32_t flags, std::int32_t position) {
-    lastWithShared[static_cast<int>(flags) - kEntryBit] = position;
+  const auto note = [&](std::size_t flags, std::int32_t position) {
+    lastWithShared[flags - kEntryBit] = position;
   };
-  std::uint32_t begin = starts[i];
+  std::size_t begin = starts[i];
   for (; i + 1 < end; i += 2) {
-    const std::uint32_t middle = starts[i + 1];
-    const std::uint32_t after = starts[i + 2];
-    const std::uint32_t first = bytes[begin];
-    const std::uint32_t second = bytes[middle];
+    const std::size_t middle = starts[i + 1];
+    const std::size_t after = starts[i + 2];
+    const std::size_t first = bytes[begin];
+    const std::size_t second = bytes[middle];
     if (matches(first, middle - begin)) return i;
     note(first, i);
     if (matches(second, after - middle)) return i + 1;
@@ -91,7 +93,7 @@ std::int32_t ScanChecked(const unsigned char* bytes, const std::uint32_t* starts
     begin = after;
   }
   if (i < end) {
-    const std::uint32_t flags = bytes[begin];
+    const std::size_t flags = bytes[begin];
     if (matches(flags, starts[i + 1] - begin)) return i;
     note(flags, i);
     ++i;

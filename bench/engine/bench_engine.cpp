@@ -66,6 +66,22 @@ TDic& PackedDictionary() {
   return *dic;
 }
 
+// The same words with a mark on the first entry, which a packed file made
+// elsewhere may carry: NextWord then takes its plain path throughout.
+TDic& MarkedDictionary() {
+  static TDic* dic = [] {
+    auto* made = new TDic("/nonexistent-quorvel-bench/");
+    std::string previous;
+    for (const std::string& word : Words()) {
+      made->Entries.Add(EncodeEntry(previous, word, previous.empty(), false, false));
+      previous = word;
+    }
+    made->RebuildIndex();
+    return made;
+  }();
+  return *dic;
+}
+
 // Base words by length, the first being the one the window starts with.
 // The last is longer than any word, so it measures the bare pass.
 const char* const kBaseWords[] = {
@@ -86,6 +102,19 @@ void BM_PackedSearch(benchmark::State& state) {
   state.counters["variants"] = static_cast<double>(results.size());
   state.counters["BytesHeld"] = static_cast<double>(dic.Entries.BytesHeld());
   state.counters["entries"] = static_cast<double>(dic.Entries.size());
+}
+
+void BM_PackedSearchPlainPath(benchmark::State& state) {
+  TDic& dic = MarkedDictionary();
+  const std::string base = kBaseWords[state.range(0)];
+  std::vector<std::string> results;
+  for (auto _ : state) {
+    results.clear();
+    FindOneLetterVariants(dic, base, results);
+    benchmark::DoNotOptimize(results.data());
+  }
+  state.SetLabel(base);
+  state.counters["variants"] = static_cast<double>(results.size());
 }
 
 // The yardstick: every word as its own string, tested the plain way.
@@ -126,6 +155,7 @@ BENCHMARK(BM_PackedSearch)
     ->DenseRange(0, std::size(kBaseWords) - 1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
+BENCHMARK(BM_PackedSearchPlainPath)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5);
 BENCHMARK(BM_UnpackedSearch)
     ->DenseRange(0, std::size(kBaseWords) - 1)
     ->Unit(benchmark::kMicrosecond)
@@ -162,7 +192,15 @@ class TFastestReporter : public benchmark::ConsoleReporter {
 }  // namespace quorvel
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
+  // Repetitions of the benchmarks run interleaved in random order, so that a
+  // slow spell of the machine falls on all of them alike.
+  std::vector<char*> args(argv, argv + argc);
+  std::string interleave = "--benchmark_enable_random_interleaving=true";
+  args.insert(args.begin() + 1, interleave.data());
+  int count = static_cast<int>(args.size());
+  benchmark::Initialize(&count, args.data());
+  argc = count;
+  argv = args.data();
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   quorvel::TFastestReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
