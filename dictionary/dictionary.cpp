@@ -64,9 +64,11 @@ constexpr std::size_t kLongestCheckedWord = std::size_t{1} << 24;
 // comparison. Two entries per turn save the loop's own bookkeeping, which
 // is most of what is left.
 template <bool kOneLength>
-std::int32_t ScanChecked(const unsigned char* bytes, const std::uint32_t* starts, std::int32_t i,
-                         std::int32_t end, std::uint32_t lowest, std::uint32_t span,
-                         std::int32_t* lastWithShared) {
+[[gnu::always_inline]] inline std::int32_t ScanChecked(const unsigned char* bytes,
+                                                       const std::uint32_t* starts, std::int32_t i,
+                                                       std::int32_t end, std::uint32_t lowest,
+                                                       std::uint32_t span,
+                                                       std::int32_t* lastWithShared) {
   // Offsets are widened once to the address width, so that no instruction
   // goes to extending them again before each load.
   const std::size_t bias = kEntryBit + 1 + std::size_t{lowest};
@@ -357,21 +359,21 @@ void TDic::RebuildWord(std::int32_t position, std::string& word) const {
   const std::uint32_t begin = starts[position];
   const std::size_t shared = static_cast<unsigned char>(data[begin]) & kSharedMask;
   const std::size_t tail = starts[position + 1] - begin - 1;
-  // The shared bytes come in runs, one per entry that wrote them last; each
-  // run is copied as a fixed 16 bytes (the list's padding keeps that inside
-  // the buffer) and the next run overwrites what the copy took too many.
-  char head[kMaxShared + TEntryList::kPadding];
-  if (shared > 0) {
-    // The range's first entry has S = 0, so lastWithShared_[0] is always one
-    // of the range's entries by now.
-    std::int32_t source = lastWithShared_[0];
-    std::memcpy(head, data + starts[source] + 1, TEntryList::kPadding);
-    for (std::size_t s = 1; s < shared; ++s) {
-      if (lastWithShared_[s] > source) {
-        source = lastWithShared_[s];
-        std::memcpy(head + s, data + starts[source] + 1, TEntryList::kPadding);
-      }
-    }
+  // Byte j comes from the latest entry noted under a shared count of at most
+  // j. The running maximum is kept with conditional moves rather than
+  // branches: which entry wins changes from byte to byte in no pattern that
+  // a branch predictor could learn.
+  char head[kMaxShared];
+  std::int32_t source = -1;
+  std::size_t sourceShared = 0;
+  for (std::size_t j = 0; j < shared; ++j) {
+    // The range's first entry has S = 0, so lastWithShared_[0] is one of the
+    // range's entries by now.
+    const std::int32_t candidate = lastWithShared_[j];
+    const bool later = candidate > source;
+    source = later ? candidate : source;
+    sourceShared = later ? j : sourceShared;
+    head[j] = data[starts[source] + 1 + (j - sourceShared)];
   }
   SetWord(word, head, shared, data + begin + 1, tail);
 }

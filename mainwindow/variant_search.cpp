@@ -23,7 +23,8 @@ void FindOneLetterVariants(TDic& dic, std::string_view baseText, std::vector<std
   dic.BeginRange('a', length, 'z', length);
 
   std::string word;
-  while (dic.NextWord(word)) {
+  bool mark40, mark20, mark10;  // the search has no use for them
+  while (dic.NextWord(word, mark40, mark20, mark10)) {
     // NextWord returns only words of length n.
     int differences = 0;
     for (std::size_t i = 0; i < n; ++i) {
