@@ -32,6 +32,9 @@ test-sanitize: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+fuzz: setup
+	./fuzz/run $(or $(FUZZ_SECONDS),60)
+
 bench: build
 	@./bench/run
 
