@@ -51,6 +51,22 @@ inline void SetWord(std::string& word, const char* first, std::size_t firstSize,
   CopyBytes(word.data() + firstSize, second, secondSize);
 }
 
+// The bytes of a word's head buffer (TDic::previousHead_, currentHead_).
+constexpr std::size_t kHeadBytes = 16;
+static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
+
+// `word` = a word of `shared` + `tailSize` bytes whose first kHeadBytes (or
+// all, when shorter) are in `head` and the rest at the end of `tail`.
+inline void SetHeadAndRest(std::string& word, const char* head, std::size_t shared,
+                           const char* tail, std::size_t tailSize) {
+  const std::size_t length = shared + tailSize;
+  if (length <= kHeadBytes) {
+    SetWord(word, head, length, nullptr, 0);
+  } else {
+    SetWord(word, head, kHeadBytes, tail + (kHeadBytes - shared), length - kHeadBytes);
+  }
+}
+
 // Words up to this length keep the checked loop's arithmetic within 32 bits.
 constexpr std::size_t kLongestCheckedWord = std::size_t{1} << 24;
 
@@ -329,6 +345,7 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   if (i > first) {
     RebuildWord(i - 1, PreviousWord);
   } else {
+    previousHead_ = currentHead_;
     SetWord(PreviousWord, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   }
   Position = checkedPosition_ = i;
@@ -345,7 +362,12 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   const std::size_t tail = starts[i + 1] - begin - 1;
   const char* tailBytes = Entries.Data() + begin + 1;
   lastWithShared_[shared] = i;
-  SetWord(CurrentWord, PreviousWord.data(), shared, tailBytes, tail);
+  // Both copies are of a fixed 16 bytes (the tail's are inside the list's
+  // padding), so only the word's length, the same for every word of a
+  // search, steers the copies into the strings.
+  std::memcpy(currentHead_.data(), previousHead_.data(), kHeadBytes);
+  std::memcpy(currentHead_.data() + shared, tailBytes, kHeadBytes);
+  SetHeadAndRest(CurrentWord, currentHead_.data(), shared, tailBytes, tail);
   mark40 = mark20 = mark10 = false;
   SetWord(word, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   return true;
@@ -353,7 +375,7 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
 
 // Puts together the word at `position` (at most the last entry the checked
 // loop passed) from the entries noted in lastWithShared_.
-void TDic::RebuildWord(std::int32_t position, std::string& word) const {
+void TDic::RebuildWord(std::int32_t position, std::string& word) {
   const char* data = Entries.Data();
   const std::uint32_t* starts = Entries.Starts();
   const std::uint32_t begin = starts[position];
@@ -363,7 +385,7 @@ void TDic::RebuildWord(std::int32_t position, std::string& word) const {
   // j. The running maximum is kept with conditional moves rather than
   // branches: which entry wins changes from byte to byte in no pattern that
   // a branch predictor could learn.
-  char head[kMaxShared];
+  char* head = previousHead_.data();
   std::int32_t source = -1;
   std::size_t sourceShared = 0;
   for (std::size_t j = 0; j < shared; ++j) {
@@ -375,7 +397,8 @@ void TDic::RebuildWord(std::int32_t position, std::string& word) const {
     sourceShared = later ? j : sourceShared;
     head[j] = data[starts[source] + 1 + (j - sourceShared)];
   }
-  SetWord(word, head, shared, data + begin + 1, tail);
+  std::memcpy(head + shared, data + begin + 1, kHeadBytes);
+  SetHeadAndRest(word, head, shared, data + begin + 1, tail);
 }
 
 }  // namespace quorvel

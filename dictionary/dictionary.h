@@ -93,7 +93,7 @@ class TDic {
   std::int32_t RangeEnd() const;
   bool NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10);
   bool NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  void RebuildWord(std::int32_t position, std::string& word) const;
+  void RebuildWord(std::int32_t position, std::string& word);
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;
@@ -113,6 +113,11 @@ class TDic {
   bool checkedRange_ = false;
   std::int32_t checkedPosition_ = -1;
   std::array<std::int32_t, 16> lastWithShared_{};
+  // The first 16 bytes of PreviousWord and CurrentWord as the checked
+  // iteration last made them (bytes past a shorter word's end are left over),
+  // so that the next word is put together from fixed-size copies.
+  std::array<char, 32> previousHead_{};
+  std::array<char, 32> currentHead_{};
 };
 
 // Makes a dictionary for the running program: its folder is the program's.
