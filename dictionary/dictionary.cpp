@@ -356,7 +356,7 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
     return false;
   }
 
-  // The word at i: its shared characters from PreviousWord, then its tail.
+  // The word at i: its shared characters from the word before, then its tail.
   const std::uint32_t begin = starts[i];
   const std::size_t shared = bytes[begin] & kSharedMask;  // well formed: <= PreviousWord.size()
   const std::size_t tail = starts[i + 1] - begin - 1;
@@ -374,7 +374,8 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
 }
 
 // Puts together the word at `position` (at most the last entry the checked
-// loop passed) from the entries noted in lastWithShared_.
+// loop passed) from the entries noted in lastWithShared_, into `word` and its
+// first 16 bytes into previousHead_.
 void TDic::RebuildWord(std::int32_t position, std::string& word) {
   const char* data = Entries.Data();
   const std::uint32_t* starts = Entries.Starts();
