@@ -107,10 +107,12 @@ constexpr std::size_t kChunk = 64;
 // at a time become a bit mask, and each line moves down with one fixed
 // 16-byte copy once the text has shrunk far enough behind the reading
 // position that the copy cannot overwrite unread bytes.
-std::vector<std::uint32_t> SplitPackedLines(std::string& bytes) {
-  const std::size_t size = std::min(bytes.size(), std::strlen(bytes.c_str()));
+TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
+  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
+  const std::size_t size =
+      nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
   bytes.resize(size);
-  bytes.resize(size + kChunk + 1);  // zeros: neither CR nor LF
+  bytes.resize(size + kChunk + 1, '\0');  // neither CR nor LF
   char* data = bytes.data();
 
   // A line end is every CR and every LF that does not complete a CR LF.
@@ -135,7 +137,8 @@ std::vector<std::uint32_t> SplitPackedLines(std::string& bytes) {
 
   // starts[k] is written ahead of knowing whether line k is empty, hence
   // one slot beyond the most entries there can be.
-  std::vector<std::uint32_t> starts(lineEnds + 3);
+  TEntryList::TStarts starts(lineEnds + 3);
+  starts[0] = 0;
   std::size_t k = 1;
   std::size_t out = 0;
   std::size_t lineStart = 0;
@@ -168,59 +171,6 @@ std::vector<std::uint32_t> SplitPackedLines(std::string& bytes) {
   return starts;
 }
 
-// Allocates arrays of 2 MiB or more in transparent huge pages where the
-// system offers them. The plain loader's arrays of words are filled once and
-// thrown away; faulting them in 4 KiB at a time costs as much as the sort
-// that uses them.
-template <typename T>
-class THugePageAllocator {
- public:
-  using value_type = T;
-  THugePageAllocator() = default;
-  template <typename U>
-  THugePageAllocator(const THugePageAllocator<U>&) {}
-
-  T* allocate(std::size_t n) {
-#if defined(MADV_HUGEPAGE)
-    const std::size_t bytes = n * sizeof(T);
-    if (bytes >= kHugePage) {
-      const std::size_t length = Rounded(bytes);
-      // Over-allocate by a page's size to align the block, then give back
-      // the ends.
-      void* raw = ::mmap(nullptr, length + kHugePage, PROT_READ | PROT_WRITE,
-                         MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
-      if (raw == MAP_FAILED) throw std::bad_alloc();
-      const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(raw);
-      const std::uintptr_t aligned = (start + kHugePage - 1) & ~std::uintptr_t(kHugePage - 1);
-      if (aligned > start) ::munmap(raw, aligned - start);
-      const std::size_t tail = kHugePage - (aligned - start);
-      if (tail > 0) ::munmap(reinterpret_cast<void*>(aligned + length), tail);
-      ::madvise(reinterpret_cast<void*>(aligned), length, MADV_HUGEPAGE);
-      return reinterpret_cast<T*>(aligned);
-    }
-#endif
-    return std::allocator<T>().allocate(n);
-  }
-
-  void deallocate(T* p, std::size_t n) {
-#if defined(MADV_HUGEPAGE)
-    if (n * sizeof(T) >= kHugePage) {
-      ::munmap(p, Rounded(n * sizeof(T)));
-      return;
-    }
-#endif
-    std::allocator<T>().deallocate(p, n);
-  }
-
-  friend bool operator==(const THugePageAllocator&, const THugePageAllocator&) { return true; }
-
- private:
-  static constexpr std::size_t kHugePage = std::size_t(2) << 20;
-  static std::size_t Rounded(std::size_t bytes) {
-    return (bytes + kHugePage - 1) & ~(kHugePage - 1);
-  }
-};
-
 // A word of a plain text, its letters at bytes[offset, offset + length),
 // with a sort key made of its first 12 letters: 5 bits a letter ('a' is 1,
 // 'z' 26), the first letter highest, 0 past the word's end. Keys compare as
@@ -230,7 +180,9 @@ struct TPlainWord {
   std::uint32_t offset;
   std::uint32_t length;
 };
-using TPlainWords = std::vector<TPlainWord, THugePageAllocator<TPlainWord>>;
+// Filled once and thrown away: in huge pages (platform/memory.h), not
+// faulted in 4 KiB at a time.
+using TPlainWords = THugePageVector<TPlainWord>;
 constexpr std::size_t kKeyLetters = 12;
 constexpr int kLetterBits = 5;
 
@@ -331,9 +283,9 @@ void LowercaseChunk(char* chunk, std::uint64_t letters) {
 // one that continues a word with a CR in it, goes byte by byte.
 class TPlainWordGatherer {
  public:
-  explicit TPlainWordGatherer(std::string& bytes) : data_(bytes.data()), size_(bytes.size()) {
+  explicit TPlainWordGatherer(TFileBytes& bytes) : data_(bytes.data()), size_(bytes.size()) {
     // Room for a whole chunk past the end, as zeros: no letter, no line end.
-    bytes.resize(size_ + kChunk);
+    bytes.resize(size_ + kChunk, '\0');
     data_ = bytes.data();
     words_.reserve(size_ / 8 + 16);
   }
@@ -510,7 +462,7 @@ void SortWords(const char* letters, TPlainWords& words) {
 
 // Sorts the words, drops repeats and packs each against the one before it.
 // Returns the entries' bytes and sets `starts` to their offsets.
-std::string PackWords(const char* letters, TPlainWords& words, std::vector<std::uint32_t>& starts) {
+TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList::TStarts& starts) {
   SortWords(letters, words);
 
   // Drops repeats and finds each word's shared count with the one before
@@ -542,7 +494,7 @@ std::string PackWords(const char* letters, TPlainWords& words, std::vector<std::
   }
   words.resize(kept);
 
-  std::string bytes(total + TEntryList::kPadding, '\0');
+  TEntryList::TBytes bytes(total + TEntryList::kPadding, '\0');
   starts.clear();
   starts.reserve(words.size() + 1);
   starts.push_back(0);
@@ -608,18 +560,18 @@ void TDic::LoadDictionary(const std::string& givenName) {
   }
 
   TBusyCursor busy;
-  std::string bytes = FileSystem().ReadWholeFile(fileName, kChunk + TEntryList::kPadding);
+  TFileBytes bytes = FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding);
   if (bytes.size() > kLargestFile) {
     throw EInOutError("Cannot read file \"" + fileName + "\". " + std::strerror(EFBIG));
   }
-  std::vector<std::uint32_t> starts;
-  if (IsPackedFile(bytes)) {
+  TEntryList::TStarts starts;
+  if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
     starts = SplitPackedLines(bytes);
   } else {
     TPlainWords words = TPlainWordGatherer(bytes).Gather();
     bytes = PackWords(bytes.data(), words, starts);
   }
-  Entries.Assign(std::move(bytes), std::move(starts));
+  Entries.AssignAscending(std::move(bytes), std::move(starts));
   RebuildIndex();
   Loaded = true;
   Modified = false;

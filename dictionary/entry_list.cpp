@@ -38,8 +38,8 @@ void TEntryList::Add(std::string_view entry) {
     throw std::length_error("dictionary too large");
   }
   bytes_.resize(end);
-  bytes_.append(entry);
-  bytes_.append(kPadding, '\0');
+  bytes_.insert(bytes_.end(), entry.begin(), entry.end());
+  bytes_.resize(bytes_.size() + kPadding, '\0');
   starts_.push_back(static_cast<std::uint32_t>(end + entry.size()));
   Restamp();
 }
@@ -53,16 +53,20 @@ void TEntryList::Clear() {
 }
 
 void TEntryList::Assign(std::string bytes, std::vector<std::uint32_t> starts) {
-  if (starts.empty() || starts.front() != 0 || starts.back() > bytes.size() ||
-      starts.size() - 1 >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw std::invalid_argument("TEntryList::Assign: offsets do not fit the bytes");
-  }
   for (std::size_t i = 1; i < starts.size(); ++i) {
     if (starts[i] < starts[i - 1])
       throw std::invalid_argument("TEntryList::Assign: offsets descend");
   }
+  AssignAscending(TBytes(bytes.begin(), bytes.end()), TStarts(starts.begin(), starts.end()));
+}
+
+void TEntryList::AssignAscending(TBytes bytes, TStarts starts) {
+  if (starts.empty() || starts.front() != 0 || starts.back() > bytes.size() ||
+      starts.size() - 1 >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
+    throw std::invalid_argument("TEntryList::Assign: offsets do not fit the bytes");
+  }
   bytes.resize(starts.back());
-  bytes.append(kPadding, '\0');
+  bytes.resize(starts.back() + kPadding, '\0');
   bytes_ = std::move(bytes);
   starts_ = std::move(starts);
   Restamp();

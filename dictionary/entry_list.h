@@ -9,6 +9,8 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/memory.h"
+
 namespace quorvel {
 
 class TEntryList {
@@ -16,6 +18,10 @@ class TEntryList {
   // Bytes readable past the end of every entry: the buffer always ends in this
   // many zero bytes, so a reader may copy a fixed 16 bytes of any entry's tail.
   static constexpr std::size_t kPadding = 16;
+
+  // The storage a loader fills and hands over whole.
+  using TBytes = THugePageVector<char>;
+  using TStarts = THugePageVector<std::uint32_t>;
 
   TEntryList() { Clear(); }
   TEntryList(const TEntryList&) = default;
@@ -42,6 +48,12 @@ class TEntryList {
   // may be less than bytes.size(); the rest of `bytes` is dropped.
   void Assign(std::string bytes, std::vector<std::uint32_t> starts);
 
+  // Assign for a loader that made the offsets ascending itself (a split of
+  // lines, a packing in order): takes both buffers over without copying and
+  // checks only their ends. Raises std::invalid_argument as Assign does when
+  // `starts` is empty, does not begin at 0 or ends past bytes.size().
+  void AssignAscending(TBytes bytes, TStarts starts);
+
   // Memory the list holds, buffers' capacities included.
   std::size_t BytesHeld() const;
 
@@ -59,8 +71,8 @@ class TEntryList {
  private:
   void Restamp();
 
-  std::string bytes_;                  // the entries back to back, then kPadding zeros
-  std::vector<std::uint32_t> starts_;  // size() + 1 offsets into bytes_
+  TBytes bytes_;    // the entries back to back, then kPadding zeros
+  TStarts starts_;  // size() + 1 offsets into bytes_
   std::uint64_t stamp_ = 0;
 };
 

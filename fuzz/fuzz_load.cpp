@@ -22,9 +22,11 @@ namespace {
 class TMemoryFileSystem final : public TFileSystem {
  public:
   bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
-  std::string ReadWholeFile(const std::string& path, std::size_t spare) const override {
-    std::string contents = files.at(path);
-    contents.reserve(contents.size() + spare + 1);
+  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare) const override {
+    const std::string& file = files.at(path);
+    TFileBytes contents;
+    contents.reserve(file.size() + spare + 1);
+    contents.assign(file.begin(), file.end());
     return contents;
   }
   void ReplaceFile(const std::string& path, std::string_view contents, bool) const override {

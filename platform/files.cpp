@@ -107,7 +107,7 @@ bool TFileSystem::FileExists(const std::string& path) const {
   return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t spare) const {
+TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t spare) const {
   TFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC));
   if (fd.get() < 0) throw EFOpenError("Cannot open file " + Quoted(path) + ". " + Reason(errno));
   struct stat info;
@@ -121,8 +121,9 @@ std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t spar
   }
   // One read of the announced size normally suffices, and the extra byte
   // lets it see the end without a second buffer; the loop also serves files
-  // whose size is not known up front (pipes, /proc).
-  std::string contents;
+  // whose size is not known up front (pipes, /proc). Resizing leaves the
+  // bytes as they were: the read overwrites them.
+  TFileBytes contents;
   contents.reserve(expected + 1 + spare);
   contents.resize(expected + 1);
   std::size_t used = 0;
@@ -144,6 +145,14 @@ std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t spar
     }
   }
   contents.resize(used);
+  return contents;
+}
+
+std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t spare) const {
+  const TFileBytes bytes = ReadWholeFileBytes(path);
+  std::string contents;
+  contents.reserve(bytes.size() + spare);
+  contents.assign(bytes.data(), bytes.size());
   return contents;
 }
 

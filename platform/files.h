@@ -8,7 +8,13 @@
 
 #include <sys/types.h>
 
+#include "platform/memory.h"
+
 namespace quorvel {
+
+// A whole file's bytes, in memory that a large file fills without a fault
+// per page.
+using TFileBytes = THugePageVector<char>;
 
 class TFileSystem {
  public:
@@ -17,12 +23,16 @@ class TFileSystem {
   // Whether `path` names an existing file; a folder does not count.
   virtual bool FileExists(const std::string& path) const;
 
-  // The whole contents of `path`, read in one go. The returned string has
-  // room for at least `spare` more bytes, so a caller that appends that much
+  // The whole contents of `path`, read in one go. The returned bytes have
+  // room for at least `spare` more, so a caller that appends that much
   // causes no reallocation. Raises EFOpenError when the file cannot be opened
   // (a folder included) and EInOutError when reading fails or the contents
   // pass 2 GiB; both texts name the file and the system's reason.
-  virtual std::string ReadWholeFile(const std::string& path, std::size_t spare = 0) const;
+  virtual TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare = 0) const;
+
+  // ReadWholeFileBytes as a string, for small files such as the
+  // configuration.
+  std::string ReadWholeFile(const std::string& path, std::size_t spare = 0) const;
 
   // Replaces the contents of `path` with `contents`: writes a temporary file
   // in the same folder, flushes it to disk and renames it over `path`, so a
@@ -38,7 +48,7 @@ class TFileSystem {
                            bool allowInPlace = false) const;
 
  protected:
-  // The system calls behind ReadWholeFile and ReplaceFile. A subclass
+  // The system calls behind ReadWholeFileBytes and ReplaceFile. A subclass
   // overrides them to fail the way a bad disk, a full disk or a vanished
   // folder does, while the rest of the real code runs. Each returns what the
   // system call returns and sets errno on failure.

@@ -71,6 +71,32 @@ TEST(EntryList, AssignRejectsOffsetsThatDoNotFit) {
   }
 }
 
+// A loader hands over its read buffer, whose bytes past the entries are
+// whatever the file held there (line ends, the rest of the text); both a
+// small buffer and one large enough to live in its own mapping.
+TEST(EntryList, AssignAscendingPadsOverLeftoverBytes) {
+  for (const std::size_t size : {std::size_t(64), std::size_t(3) << 20}) {
+    TEntryList::TBytes bytes(size, 'x');
+    bytes[0] = '\x80';
+    bytes[3] = '\x82';
+    TEntryList::TStarts starts = {0, 3, 5};
+    TEntryList list;
+    list.AssignAscending(std::move(bytes), std::move(starts));
+    EXPECT_EQ(Contents(list), (std::vector<std::string>{"\x80"
+                                                        "xx",
+                                                        "\x82"
+                                                        "x"}))
+        << size;
+    ExpectPadded(list);
+    TEntryList copy = list;
+    EXPECT_EQ(Contents(copy), Contents(list)) << size;
+  }
+  TEntryList list;
+  EXPECT_THROW(list.AssignAscending(TEntryList::TBytes(4, 'x'), TEntryList::TStarts{0, 5}),
+               std::invalid_argument);
+  EXPECT_TRUE(list.empty());
+}
+
 TEST(EntryList, StampChangesWithEveryChange) {
   TEntryList list;
   std::vector<std::uint64_t> stamps = {list.Stamp()};
