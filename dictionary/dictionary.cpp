@@ -155,30 +155,45 @@ void TDic::RebuildIndex() {
   unsigned char current = 0;   // initial of the word just unpacked; 0 for none
   std::size_t wordLength = 0;  // of the word just unpacked
   std::size_t longest = 0;
-  bool wellFormed = true;
+  // Nonzero once an entry is not well formed. A flag byte is well formed
+  // exactly when it equals kEntryBit | shared: that rules out marks, a
+  // missing bit 7 and a claim of more than the word before has in one test.
+  unsigned notWellFormed = 0;
 
   const std::size_t count = Entries.size();
-  const char* data = Entries.Data();
+  const auto* data = reinterpret_cast<const unsigned char*>(Entries.Data());
   const std::uint32_t* starts = Entries.Starts();
+  std::uint32_t begin = starts[0];
   for (std::size_t i = 0; i < count; ++i) {
-    const std::uint32_t begin = starts[i];
-    const std::uint32_t length = starts[i + 1] - begin;
+    const std::uint32_t end = starts[i + 1];
+    const std::size_t length = end - begin;
+    // An empty entry's "flag byte" is the next entry's, or padding: always
+    // readable, and not used.
+    const unsigned flags = data[begin];
+    const std::size_t shared = std::min<std::size_t>(flags & kSharedMask, wordLength);
+    // A word that shares its initial with the word before keeps `current`,
+    // which the entry that set it has already checked and indexed (it left
+    // `previous` equal to it, or marked the entries not well formed).
+    if (shared != 0 && length != 0) [[likely]] {
+      notWellFormed |= flags ^ (kEntryBit | shared);
+      wordLength = shared + length - 1;
+      longest = std::max(longest, wordLength);
+      begin = end;
+      continue;
+    }
     if (length == 0) {  // no flag byte: an empty word
       wordLength = 0;
       current = 0;
-      wellFormed = false;
+      notWellFormed = 1;
       continue;
     }
-    const auto flags = static_cast<unsigned char>(data[begin]);
-    const std::size_t claimed = flags & kSharedMask;
-    const std::size_t shared = std::min(claimed, wordLength);
-    if (claimed != shared || flags != (kEntryBit | claimed)) wellFormed = false;
-    wordLength = shared + length - 1;
-    if (wordLength > kLongestCheckedWord) wellFormed = false;
+    notWellFormed |= flags ^ kEntryBit;
+    wordLength = length - 1;
     longest = std::max(longest, wordLength);
-    if (shared == 0) current = length > 1 ? static_cast<unsigned char>(data[begin + 1]) : 0;
+    current = length > 1 ? data[begin + 1] : 0;
+    begin = end;
     if (!IsLetter(current)) {
-      wellFormed = false;
+      notWellFormed = 1;
       continue;
     }
     if (current == previous) continue;
@@ -187,7 +202,7 @@ void TDic::RebuildIndex() {
         LetterIndex[slot] = static_cast<std::int32_t>(i);
       }
     } else {
-      wellFormed = false;
+      notWellFormed = 1;
     }
     previous = current;
   }
@@ -197,7 +212,7 @@ void TDic::RebuildIndex() {
   LongestWord = static_cast<std::int32_t>(
       std::min<std::size_t>(longest, std::numeric_limits<std::int32_t>::max()));
   IndexStale = false;
-  checkedWellFormed_ = wellFormed;
+  checkedWellFormed_ = notWellFormed == 0 && longest <= kLongestCheckedWord;
   checkedStamp_ = Entries.Stamp();
 }
 
