@@ -29,6 +29,7 @@
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
 #include "dictionary/packed_entry.h"
+#include "dictionary/packed_lines.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
@@ -72,104 +73,9 @@ bool IsPackedFile(std::string_view bytes) {
   return false;
 }
 
-// Bit i of `cr` (`lf`) is set where chunk[i] is CR (LF), for the 64 bytes
-// at `chunk`.
-void LineEndMasks(const char* chunk, std::uint64_t& cr, std::uint64_t& lf) {
-#if defined(__SSE2__)
-  const __m128i crs = _mm_set1_epi8('\r');
-  const __m128i lfs = _mm_set1_epi8('\n');
-  cr = lf = 0;
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
-    cr |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, crs)))) << (16 * i);
-    lf |= std::uint64_t(std::uint32_t(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, lfs)))) << (16 * i);
-  }
-#else
-  cr = lf = 0;
-  for (int i = 0; i < 64; ++i) {
-    cr |= std::uint64_t(chunk[i] == '\r') << i;
-    lf |= std::uint64_t(chunk[i] == '\n') << i;
-  }
-#endif
-}
-
 // Both loaders look at the text 64 bytes at a time, and keep that many zero
 // bytes after its end so that the last look stays inside the buffer.
 constexpr std::size_t kChunk = 64;
-
-// Packed lines: CR LF, CR or LF ends a line and NUL ends the text. Drops the
-// line ends in place, so entry i is bytes[starts[i], starts[i + 1]), and
-// returns the starts. Empty lines carry no flag byte and hence no entry;
-// they are skipped.
-//
-// Entries are a few bytes long, so a byte-by-byte loop would spend its time
-// on mispredicted branches at line ends. Instead the line ends of 64 bytes
-// at a time become a bit mask, and each line moves down with one fixed
-// 16-byte copy once the text has shrunk far enough behind the reading
-// position that the copy cannot overwrite unread bytes.
-TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
-  const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
-  const std::size_t size =
-      nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data()) : bytes.size();
-  bytes.resize(size);
-  bytes.resize(size + kChunk + 1, '\0');  // neither CR nor LF
-  char* data = bytes.data();
-
-  // A line end is every CR and every LF that does not complete a CR LF.
-  const auto separators = [data](std::size_t base, std::uint64_t& crCarry, std::uint64_t& crlf) {
-    std::uint64_t cr, lf;
-    LineEndMasks(data + base, cr, lf);
-    const std::uint64_t separators = cr | (lf & ~((cr << 1) | crCarry));
-    crCarry = cr >> 63;
-    crlf = cr & ((lf >> 1) | (std::uint64_t(data[base + kChunk] == '\n') << 63));
-    return separators;
-  };
-  const auto valid = [size](std::size_t base) {
-    return size - base >= kChunk ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - base)) - 1;
-  };
-
-  std::size_t lineEnds = 0;
-  std::uint64_t crCarry = 0, crlf = 0;
-  for (std::size_t base = 0; base < size; base += kChunk) {
-    lineEnds +=
-        static_cast<std::size_t>(std::popcount(separators(base, crCarry, crlf) & valid(base)));
-  }
-
-  // starts[k] is written ahead of knowing whether line k is empty, hence
-  // one slot beyond the most entries there can be.
-  TEntryList::TStarts starts(lineEnds + 3);
-  starts[0] = 0;
-  std::size_t k = 1;
-  std::size_t out = 0;
-  std::size_t lineStart = 0;
-  const auto moveLine = [&](std::size_t end) {
-    const std::size_t length = end - lineStart;
-    if (length <= 16 && out + 16 <= end + 1) {
-      char chunk[16];
-      std::memcpy(chunk, data + lineStart, 16);
-      std::memcpy(data + out, chunk, 16);
-    } else {
-      std::memmove(data + out, data + lineStart, length);
-    }
-    out += length;
-    starts[k] = static_cast<std::uint32_t>(out);
-    k += length != 0;
-  };
-  crCarry = 0;
-  for (std::size_t base = 0; base < size; base += kChunk) {
-    std::uint64_t ends = separators(base, crCarry, crlf) & valid(base);
-    while (ends) {
-      const unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
-      ends &= ends - 1;
-      moveLine(base + bit);
-      lineStart = base + bit + 1 + ((crlf >> bit) & 1);
-    }
-  }
-  if (lineStart < size) moveLine(size);
-  starts.resize(k);
-  bytes.resize(out);
-  return starts;
-}
 
 // A word of a plain text, its letters at bytes[offset, offset + length),
 // with a sort key made of its first 12 letters: 5 bits a letter ('a' is 1,

@@ -1,0 +1,81 @@
+#include "dictionary/packed_lines.h"
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+namespace quorvel {
+namespace {
+
+std::vector<std::string> Split(const std::string& text, TLineSplitter splitter) {
+  TFileBytes bytes(text.begin(), text.end());
+  const TEntryList::TStarts starts = SplitPackedLines(bytes, splitter);
+  std::vector<std::string> lines;
+  EXPECT_FALSE(starts.empty());
+  if (starts.empty()) return lines;
+  EXPECT_EQ(starts.front(), 0u);
+  EXPECT_EQ(starts.back(), bytes.size());
+  for (std::size_t i = 0; i + 1 < starts.size(); ++i) {
+    EXPECT_LT(starts[i], starts[i + 1]) << "empty entry " << i;
+    lines.emplace_back(bytes.data() + starts[i], starts[i + 1] - starts[i]);
+  }
+  return lines;
+}
+
+std::vector<TLineSplitter> Splitters() {
+  std::vector<TLineSplitter> splitters = {TLineSplitter::Portable};
+  if (WideLineSplitterAvailable()) splitters.push_back(TLineSplitter::Wide);
+  return splitters;
+}
+
+// 62 bytes of one line, so that what follows straddles the first 64 bytes.
+const std::string kLong(62, 'x');
+
+TEST(PackedLines, SplitsAtEveryKindOfLineEnd) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"\r\n\r\n\n\r", {}},
+      {"a\r\nb\rc\nd", {"a", "b", "c", "d"}},
+      {"a\n\r\nb\r\r\n", {"a", "b"}},
+      {"a\r\n", {"a"}},
+      {std::string("ab\0cd\r\nef", 9), {"ab"}},
+      {kLong + "\r\nz", {kLong, "z"}},         // CR LF across the 64-byte boundary
+      {kLong + "a\r\nz", {kLong + "a", "z"}},  // CR last, LF first
+      {kLong + "ab\r\nz", {kLong + "ab", "z"}},
+      {kLong + "a\rz", {kLong + "a", "z"}},
+      {std::string(200, 'y') + "\nz", {std::string(200, 'y'), "z"}},
+      {std::string(130, 'y'), {std::string(130, 'y')}},
+  };
+  for (const TLineSplitter splitter : Splitters()) {
+    for (const auto& c : cases) {
+      EXPECT_EQ(Split(c.text, splitter), c.lines)
+          << "splitter " << int(splitter) << " text size " << c.text.size();
+    }
+  }
+}
+
+// Short lines of few distinct bytes, every mix of line ends, both buffer
+// sizes the allocator treats differently: the wide splitter must agree with
+// the portable one wherever a line or a CR LF falls. (Without the wide one,
+// both calls run the portable splitter.)
+TEST(PackedLines, WideSplitterAgreesWithPortable) {
+  std::mt19937 random(12345);
+  const char alphabet[] = {'\r', '\n', '\x80', '\x83', 'a', 'b', 'a', 'c'};
+  for (const std::size_t size : {1u, 63u, 64u, 65u, 129u, 1000u, 1u << 21}) {
+    for (int round = 0; round < (size > 10000 ? 2 : 200); ++round) {
+      std::string text(size, ' ');
+      for (char& c : text) c = alphabet[random() % sizeof alphabet];
+      EXPECT_EQ(Split(text, TLineSplitter::Wide), Split(text, TLineSplitter::Portable))
+          << "size " << size << " round " << round;
+    }
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
