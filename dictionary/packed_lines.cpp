@@ -45,8 +45,10 @@ static_assert(kPackedLinesSpare == kChunk + 1);
 #endif
 }
 
-// The text's length: up to its first NUL.
+// The text's length: up to its first NUL. (An empty vector may have no
+// storage at all, which memchr must not be given.)
 std::size_t TextSize(const TFileBytes& bytes) {
+  if (bytes.empty()) return 0;
   const void* nul = std::memchr(bytes.data(), '\0', bytes.size());
   return nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - bytes.data())
              : bytes.size();
