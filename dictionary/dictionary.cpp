@@ -414,7 +414,19 @@ void TDic::RebuildWord(std::int32_t position, std::string& word) {
     head[j] = data[starts[source] + 1 + (j - sourceShared)];
   }
   std::memcpy(head + shared, data + begin + 1, kHeadBytes);
-  SetHeadAndRest(word, head, shared, data + begin + 1, tail);
+  // The word before a match has any length, so a copy sized to it (and a
+  // resize that grows one time and shrinks the next) takes branches that
+  // miss about every other time. Sixteen bytes are copied whatever the
+  // length, and the string is cut back to it: the same steps for every word
+  // up to 16 bytes. The string keeps its capacity, so only its first such
+  // copy allocates.
+  const std::size_t length = shared + tail;
+  word.assign(head, kHeadBytes);
+  if (length <= kHeadBytes) {
+    word.resize(length);
+  } else {
+    word.append(data + begin + 1 + (kHeadBytes - shared), length - kHeadBytes);
+  }
 }
 
 }  // namespace quorvel
