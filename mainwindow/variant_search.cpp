@@ -15,7 +15,8 @@ std::string Capitalise(std::string_view text) {
   return capitals;
 }
 
-void FindOneLetterVariants(TDic& dic, std::string_view baseText, std::vector<std::string>& results) {
+void FindOneLetterVariants(TDic& dic, std::string_view baseText,
+                           std::vector<std::string>& results) {
   if (baseText.size() > 255) return;
   const std::string base = Capitalise(baseText);
   const std::size_t n = base.size();

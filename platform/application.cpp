@@ -1,9 +1,9 @@
 #include "platform/application.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <optional>
+
+#include <unistd.h>
 
 #include "platform/backend.h"
 

@@ -36,9 +36,7 @@ TPlatformBackend* activeBackend = &silentBackend;
 
 TPlatformBackend& Backend() { return *activeBackend; }
 
-void SetBackend(TPlatformBackend* backend) {
-  activeBackend = backend ? backend : &silentBackend;
-}
+void SetBackend(TPlatformBackend* backend) { activeBackend = backend ? backend : &silentBackend; }
 
 TScopedBackend::TScopedBackend(TPlatformBackend& backend) : previous_(&Backend()) {
   SetBackend(&backend);

@@ -9,11 +9,16 @@ namespace {
 
 const char* KindName(TScriptedBackend::TKind kind) {
   switch (kind) {
-    case TScriptedBackend::TKind::Message: return "message box";
-    case TScriptedBackend::TKind::Confirm: return "confirmation box";
-    case TScriptedBackend::TKind::Error: return "error box";
-    case TScriptedBackend::TKind::OpenDialog: return "open-file dialog";
-    case TScriptedBackend::TKind::OpenUrl: return "URL opening";
+    case TScriptedBackend::TKind::Message:
+      return "message box";
+    case TScriptedBackend::TKind::Confirm:
+      return "confirmation box";
+    case TScriptedBackend::TKind::Error:
+      return "error box";
+    case TScriptedBackend::TKind::OpenDialog:
+      return "open-file dialog";
+    case TScriptedBackend::TKind::OpenUrl:
+      return "URL opening";
   }
   return "?";
 }
@@ -51,8 +56,10 @@ TScriptedBackend::TEvent TScriptedBackend::MakeEvent(TKind kind, std::string cap
 std::optional<TScriptedBackend::TStep> TScriptedBackend::Take(TKind kind, const TEvent& event) {
   Events.push_back(event);
   if (script_.empty() || script_.front().kind != kind) {
-    std::string what = std::string(KindName(kind)) + " \"" + event.caption + "\": \"" + event.text + "\"";
-    if (!script_.empty()) what += std::string(" while expecting a ") + KindName(script_.front().kind);
+    std::string what =
+        std::string(KindName(kind)) + " \"" + event.caption + "\": \"" + event.text + "\"";
+    if (!script_.empty())
+      what += std::string(" while expecting a ") + KindName(script_.front().kind);
     OnUnexpected(what);
     return std::nullopt;
   }

@@ -21,12 +21,12 @@ class TScriptedBackend : public TPlatformBackend {
   // One thing the program showed or asked, as the user would have seen it.
   struct TEvent {
     TKind kind = TKind::Message;
-    std::string caption;  // box caption; dialog title
-    std::string text;     // box text; dialog: its initial folder; URL
-    bool withCancel = false;   // confirmation boxes
-    std::string filter;        // dialogs
-    std::string defaultExt;    // dialogs
-    std::string fileName;      // dialogs: the name it opened with
+    std::string caption;      // box caption; dialog title
+    std::string text;         // box text; dialog: its initial folder; URL
+    bool withCancel = false;  // confirmation boxes
+    std::string filter;       // dialogs
+    std::string defaultExt;   // dialogs
+    std::string fileName;     // dialogs: the name it opened with
   };
 
   TScriptedBackend();

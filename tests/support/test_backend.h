@@ -2,11 +2,11 @@
 // surprises fail the running test, and a temporary folder per test.
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <gtest/gtest.h>
 
 #include "platform/scripted_backend.h"
 
