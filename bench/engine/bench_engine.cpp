@@ -17,6 +17,7 @@
 
 #include "dictionary/UDict.h"
 #include "mainwindow/variant_search.h"
+#include "tests/support/word_list.h"
 
 namespace quorvel {
 namespace {
@@ -26,25 +27,7 @@ constexpr const char* kWordList = "/usr/share/dict/american-english-huge";
 // The words of the list as the loader takes them from plain text: lowercased,
 // runs of a to z, sorted, without repeats.
 const std::vector<std::string>& Words() {
-  static const std::vector<std::string> words = [] {
-    std::ifstream in(kWordList, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    std::vector<std::string> found;
-    std::string word;
-    for (char c : text) {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
-      if (c >= 'a' && c <= 'z') {
-        word.push_back(c);
-      } else if (!word.empty()) {
-        found.push_back(word);
-        word.clear();
-      }
-    }
-    if (!word.empty()) found.push_back(word);
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-  }();
+  static const std::vector<std::string> words = testing::ReadWordList(kWordList);
   return words;
 }
 

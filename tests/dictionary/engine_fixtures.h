@@ -13,6 +13,7 @@
 
 #include "dictionary/UDict.h"
 #include "tests/support/test_backend.h"
+#include "tests/support/word_list.h"
 
 namespace quorvel::testing {
 
@@ -58,24 +59,7 @@ inline std::vector<std::string> RangeWords(TDic& dic, char first, std::uint8_t m
 // The words of the system's word list as a plain text load takes them:
 // lowercased runs of a to z, sorted, without repeats. Empty when unreadable.
 inline const std::vector<std::string>& RealWords() {
-  static const std::vector<std::string> words = [] {
-    std::ifstream in(QUORVEL_WORD_LIST, std::ios::binary);
-    const std::string text(std::istreambuf_iterator<char>(in), {});
-    std::vector<std::string> found;
-    std::string word;
-    for (char c : text + '\n') {
-      if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
-      if (c >= 'a' && c <= 'z') {
-        word.push_back(c);
-      } else if (!word.empty()) {
-        found.push_back(word);
-        word.clear();
-      }
-    }
-    std::sort(found.begin(), found.end());
-    found.erase(std::unique(found.begin(), found.end()), found.end());
-    return found;
-  }();
+  static const std::vector<std::string> words = ReadWordList(QUORVEL_WORD_LIST);
   return words;
 }
 
