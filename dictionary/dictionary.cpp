@@ -6,6 +6,10 @@
 #include <limits>
 #include <utility>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "dictionary/packed_entry.h"
 #include "platform/application.h"
 
@@ -51,7 +55,7 @@ inline void SetWord(std::string& word, const char* first, std::size_t firstSize,
   CopyBytes(word.data() + firstSize, second, secondSize);
 }
 
-// The bytes of a word's head buffer (TDic::previousHead_, currentHead_).
+// The bytes of a word's head (TDic::previousHead_, currentHead_, chunkHeads_).
 constexpr std::size_t kHeadBytes = 16;
 static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
 
@@ -67,56 +71,78 @@ inline void SetHeadAndRest(std::string& word, const char* head, std::size_t shar
   }
 }
 
-// Words up to this length keep the checked loop's arithmetic within 32 bits.
+// `word` = the first `length` (at most kHeadBytes) bytes of `head`. The
+// words before the ones a search returns have any length, so a copy sized
+// to the length (and a resize that grows one time and shrinks the next)
+// takes branches that miss about every other time. Sixteen bytes are
+// copied whatever the length and the string is cut back to it: the same
+// steps for every length. The string keeps its capacity, so only its first
+// such copy allocates.
+inline void SetFixedHead(std::string& word, const char* head, std::size_t length) {
+  word.assign(head, kHeadBytes);
+  word.resize(length);
+}
+
+// Words up to this length keep the checked iteration's arithmetic within 32 bits.
 constexpr std::size_t kLongestCheckedWord = std::size_t{1} << 24;
 
-// The checked loop (see NextWordChecked) from entry `i` up to `end`: the first
-// entry whose word length L satisfies L - lowest <= span (unsigned), or
-// `end`. For each entry passed it records the entry under its shared count.
-//
-// With the flag byte being 0x80 + S, L - lowest = flag + size - (0x81 +
-// lowest), so neither a mask nor the shared count is needed apart; and when
-// the range has one length only (the search's case), the test is one
-// comparison. Two entries per turn save the loop's own bookkeeping, which
-// is most of what is left.
-template <bool kOneLength>
-[[gnu::always_inline]] inline std::int32_t ScanChecked(const unsigned char* bytes,
-                                                       const std::uint32_t* starts, std::int32_t i,
-                                                       std::int32_t end, std::uint32_t lowest,
-                                                       std::uint32_t span,
-                                                       std::int32_t* lastWithShared) {
-  // Offsets are widened once to the address width, so that no instruction
-  // goes to extending them again before each load.
-  const std::size_t bias = kEntryBit + 1 + std::size_t{lowest};
-  const auto matches = [&](std::size_t flags, std::size_t size) {
-    if constexpr (kOneLength) {
-      return flags + size == bias;
-    } else {
-      return static_cast<std::uint32_t>(flags + size - bias) <= span;
+// A word's head held in a register while entries are unpacked into it. An
+// entry with shared count S keeps the head's first S bytes and takes the
+// rest from its tail, read as a fixed 16 bytes from S bytes before the tail
+// (still inside the list: every byte of the word before lies in an earlier
+// tail, and the list ends in padding).
+#if defined(__SSE2__)
+using THeadValue = __m128i;
+
+struct TKeepMasks {
+  alignas(16) std::uint8_t masks[kHeadBytes][kHeadBytes];
+  constexpr TKeepMasks() : masks{} {
+    for (std::size_t s = 0; s < kHeadBytes; ++s) {
+      for (std::size_t j = 0; j < s; ++j) masks[s][j] = 0xFF;
     }
-  };
-  const auto note = [&](std::size_t flags, std::int32_t position) {
-    lastWithShared[flags - kEntryBit] = position;
-  };
-  std::size_t begin = starts[i];
-  for (; i + 1 < end; i += 2) {
-    const std::size_t middle = starts[i + 1];
-    const std::size_t after = starts[i + 2];
-    const std::size_t first = bytes[begin];
-    const std::size_t second = bytes[middle];
-    if (matches(first, middle - begin)) return i;
-    note(first, i);
-    if (matches(second, after - middle)) return i + 1;
-    note(second, i + 1);
-    begin = after;
   }
-  if (i < end) {
-    const std::size_t flags = bytes[begin];
-    if (matches(flags, starts[i + 1] - begin)) return i;
-    note(flags, i);
-    ++i;
+};
+constexpr TKeepMasks kKeep;
+
+inline THeadValue LoadHead(const char* head) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(head));
+}
+inline void StoreHead(char* head, THeadValue value) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(head), value);
+}
+inline THeadValue UnpackHead(THeadValue head, std::size_t shared, const char* tail) {
+  const __m128i keep = _mm_load_si128(reinterpret_cast<const __m128i*>(kKeep.masks[shared]));
+  const __m128i fresh = _mm_loadu_si128(reinterpret_cast<const __m128i*>(tail - shared));
+  return _mm_or_si128(_mm_and_si128(keep, head), _mm_andnot_si128(keep, fresh));
+}
+#else
+struct THeadValue {
+  char bytes[kHeadBytes];
+};
+inline THeadValue LoadHead(const char* head) {
+  THeadValue value;
+  std::memcpy(value.bytes, head, kHeadBytes);
+  return value;
+}
+inline void StoreHead(char* head, THeadValue value) { std::memcpy(head, value.bytes, kHeadBytes); }
+inline THeadValue UnpackHead(THeadValue head, std::size_t shared, const char* tail) {
+  std::memcpy(head.bytes + shared, tail, kHeadBytes - shared);
+  return head;
+}
+#endif
+
+// The head of the word at entry `at`, unpacked from the head noted for the
+// last multiple of 16 at or before it (see TDic::chunkHeads_): at most 15
+// entries, each one register operation.
+inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts,
+                              const std::array<char, kHeadBytes>* chunkHeads, std::size_t at) {
+  THeadValue value = LoadHead(chunkHeads[at / kHeadBytes].data());
+  for (std::size_t q = (at & ~(kHeadBytes - 1)) + 1; q <= at; ++q) {
+    const std::uint32_t begin = starts[q];
+    value = UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask,
+                       data + begin + 1);
   }
-  return i;
+  return value;
 }
 
 }  // namespace
@@ -148,7 +174,8 @@ std::unique_ptr<TDic> CreateDic(std::string programDir) {
 // with bit 7 set and no marks (as every entry this system packs), shares no
 // more than the word before has, its word is no longer than
 // kLongestCheckedWord and begins with a letter no earlier than the one
-// before. NextWord relies on exactly that for its fast path (NextWordChecked).
+// before. NextWord relies on exactly that for its fast path (NextWordChecked),
+// and on the word lengths and heads noted here for it.
 void TDic::RebuildIndex() {
   LetterIndex.fill(-1);
   unsigned char previous = 'a' - 1;
@@ -161,8 +188,24 @@ void TDic::RebuildIndex() {
   unsigned notWellFormed = 0;
 
   const std::size_t count = Entries.size();
-  const auto* data = reinterpret_cast<const unsigned char*>(Entries.Data());
+  const char* text = Entries.Data();
+  const auto* data = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t* starts = Entries.Starts();
+
+  // Entry i's head goes to chunkHeads_[(i + 15) / 16]: the last entry to
+  // write slot k is entry 16k. The lengths end in a block of zeros, so that
+  // NextInLengths may read a whole block past the last entry.
+  wordLengths_.resize(count + kHeadBytes);
+  std::fill_n(wordLengths_.begin() + static_cast<std::ptrdiff_t>(count), kHeadBytes, 0);
+  chunkHeads_.resize(count / kHeadBytes + 2);
+  std::uint8_t* lengths = wordLengths_.data();
+  std::array<char, kHeadBytes>* heads = chunkHeads_.data();
+  THeadValue head = LoadHead(text);  // any bytes: the first word shares none
+  const auto note = [&](std::size_t i) {
+    lengths[i] = static_cast<std::uint8_t>(std::min<std::size_t>(wordLength, 255));
+    StoreHead(heads[(i + kHeadBytes - 1) / kHeadBytes].data(), head);
+  };
+
   std::uint32_t begin = starts[0];
   for (std::size_t i = 0; i < count; ++i) {
     const std::uint32_t end = starts[i + 1];
@@ -178,6 +221,8 @@ void TDic::RebuildIndex() {
       notWellFormed |= flags ^ (kEntryBit | shared);
       wordLength = shared + length - 1;
       longest = std::max(longest, wordLength);
+      head = UnpackHead(head, shared, text + begin + 1);
+      note(i);
       begin = end;
       continue;
     }
@@ -190,6 +235,8 @@ void TDic::RebuildIndex() {
     notWellFormed |= flags ^ kEntryBit;
     wordLength = length - 1;
     longest = std::max(longest, wordLength);
+    head = UnpackHead(head, 0, text + begin + 1);
+    note(i);
     current = length > 1 ? data[begin + 1] : 0;
     begin = end;
     if (!IsLetter(current)) {
@@ -252,7 +299,6 @@ void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
   rangeOpen_ = true;
   checkedRange_ = checkedWellFormed_ && checkedStamp_ == Entries.Stamp();
   checkedPosition_ = Position;
-  lastWithShared_.fill(-1);
 }
 
 std::int32_t TDic::RangeEnd() const {
@@ -324,44 +370,38 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
 
 // The iteration over well-formed entries. There, a word's length is S + tail
 // and every word of the range's letters lies between the range's index slots,
-// so whether an entry is returned follows from its flag byte and its size
-// alone. The loop therefore reads two offsets and one byte per entry and
-// builds no word; it only notes, per shared count, the last entry that had
-// it. A word's byte j (j < 16) was last written by the latest entry whose
-// shared count is at most j, so the words that the caller sees (the one
-// returned and the one before it) are put together from those entries when
-// the loop stops.
+// so whether an entry is returned follows from its length alone, which
+// RebuildIndex noted in wordLengths_: the iteration looks for the next
+// length in bounds there, 16 entries at a time, and unpacks no word on the
+// way. The words that the caller sees (the one returned and the one before
+// it) are then unpacked from the nearest head that RebuildIndex noted.
 bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10) {
   const std::int32_t end = RangeEnd();
-  const auto* bytes = reinterpret_cast<const unsigned char*>(Entries.Data());
+  const char* data = Entries.Data();
   const std::uint32_t* starts = Entries.Starts();
 
   const std::int32_t first =
       Position < std::numeric_limits<std::int32_t>::max() ? Position + 1 : Position;
-  std::int32_t i = first;
-  if (i < end) {
-    // No checked word is longer than kLongestCheckedWord, so bounds beyond it
-    // are all the same; crossed bounds match no length at all.
-    constexpr std::size_t kBeyond = kLongestCheckedWord + 1;
-    const auto lowest = static_cast<std::uint32_t>(std::min(minLength_, kBeyond));
-    const auto highest = static_cast<std::uint32_t>(std::min(maxLength_, kBeyond));
-    if (lowest == highest) {
-      i = ScanChecked<true>(bytes, starts, i, end, lowest, 0, lastWithShared_.data());
-    } else if (lowest < highest) {
-      i = ScanChecked<false>(bytes, starts, i, end, lowest, highest - lowest,
-                             lastWithShared_.data());
-    } else {
-      i = ScanChecked<true>(bytes, starts, i, end, kBeyond, 0, lastWithShared_.data());
-    }
-  }
+  const std::int32_t i = first < end ? NextInLengths(first, end) : first;
 
-  // PreviousWord becomes the word before i: the current one when the loop
-  // stopped at once, otherwise the last one it passed over.
+  // PreviousWord becomes the word before i: the current one when the search
+  // stopped at once, otherwise the last one passed over.
+  THeadValue head;
   if (i > first) {
-    RebuildWord(i - 1, PreviousWord);
+    head = RebuildHead(data, starts, chunkHeads_.data(), static_cast<std::size_t>(i - 1));
+    StoreHead(previousHead_.data(), head);
+    const std::size_t length = wordLengths_[static_cast<std::size_t>(i - 1)];
+    if (length <= kHeadBytes) {
+      SetFixedHead(PreviousWord, previousHead_.data(), length);
+    } else {
+      const std::uint32_t begin = starts[i - 1];
+      SetHeadAndRest(PreviousWord, previousHead_.data(), static_cast<unsigned char>(data[begin]) & kSharedMask,
+                     data + begin + 1, starts[i] - begin - 1);
+    }
   } else {
+    head = LoadHead(currentHead_.data());
     previousHead_ = currentHead_;
-    SetWord(PreviousWord, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
+    PreviousWord.swap(CurrentWord);
   }
   Position = checkedPosition_ = i;
 
@@ -373,59 +413,57 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
 
   // The word at i: its shared characters from the word before, then its tail.
   const std::uint32_t begin = starts[i];
-  const std::size_t shared = bytes[begin] & kSharedMask;  // well formed: <= PreviousWord.size()
+  const std::size_t shared = static_cast<unsigned char>(data[begin]) & kSharedMask;
   const std::size_t tail = starts[i + 1] - begin - 1;
-  const char* tailBytes = Entries.Data() + begin + 1;
-  lastWithShared_[shared] = i;
-  // Both copies are of a fixed 16 bytes (the tail's are inside the list's
-  // padding), so only the word's length, the same for every word of a
-  // search, steers the copies into the strings.
-  std::memcpy(currentHead_.data(), previousHead_.data(), kHeadBytes);
-  std::memcpy(currentHead_.data() + shared, tailBytes, kHeadBytes);
+  const char* tailBytes = data + begin + 1;
+  StoreHead(currentHead_.data(), UnpackHead(head, shared, tailBytes));
   SetHeadAndRest(CurrentWord, currentHead_.data(), shared, tailBytes, tail);
   mark40 = mark20 = mark10 = false;
   SetWord(word, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   return true;
 }
 
-// Puts together the word at `position` (at most the last entry the checked
-// loop passed) from the entries noted in lastWithShared_, into `word` and its
-// first 16 bytes into previousHead_.
-void TDic::RebuildWord(std::int32_t position, std::string& word) {
-  const char* data = Entries.Data();
-  const std::uint32_t* starts = Entries.Starts();
-  const std::uint32_t begin = starts[position];
-  const std::size_t shared = static_cast<unsigned char>(data[begin]) & kSharedMask;
-  const std::size_t tail = starts[position + 1] - begin - 1;
-  // Byte j comes from the latest entry noted under a shared count of at most
-  // j. The running maximum is kept with conditional moves rather than
-  // branches: which entry wins changes from byte to byte in no pattern that
-  // a branch predictor could learn.
-  char* head = previousHead_.data();
-  std::int32_t source = -1;
-  std::size_t sourceShared = 0;
-  for (std::size_t j = 0; j < shared; ++j) {
-    // The range's first entry has S = 0, so lastWithShared_[0] is one of the
-    // range's entries by now.
-    const std::int32_t candidate = lastWithShared_[j];
-    const bool later = candidate > source;
-    source = later ? candidate : source;
-    sourceShared = later ? j : sourceShared;
-    head[j] = data[starts[source] + 1 + (j - sourceShared)];
-  }
-  std::memcpy(head + shared, data + begin + 1, kHeadBytes);
-  // The word before a match has any length, so a copy sized to it (and a
-  // resize that grows one time and shrinks the next) takes branches that
-  // miss about every other time. Sixteen bytes are copied whatever the
-  // length, and the string is cut back to it: the same steps for every word
-  // up to 16 bytes. The string keeps its capacity, so only its first such
-  // copy allocates.
-  const std::size_t length = shared + tail;
-  word.assign(head, kHeadBytes);
-  if (length <= kHeadBytes) {
-    word.resize(length);
-  } else {
-    word.append(data + begin + 1 + (kHeadBytes - shared), length - kHeadBytes);
+std::int32_t TDic::NextInLengths(std::int32_t from, std::int32_t end) const {
+  // No checked word is longer than kLongestCheckedWord, so bounds beyond it
+  // are all the same; crossed bounds match no length at all.
+  if (minLength_ > maxLength_ || minLength_ > kLongestCheckedWord) return end;
+  const auto lowest = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
+  const auto highest = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255));
+  const std::uint8_t* lengths = wordLengths_.data();
+  const auto count = static_cast<std::size_t>(end);
+  std::size_t i = static_cast<std::size_t>(from);
+  for (;;) {
+#if defined(__SSE2__)
+    // Length L is in bounds when L - lowest <= highest - lowest (in bytes,
+    // unsigned): one subtraction and an unsigned minimum per 16 entries.
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(highest - lowest));
+    const auto inBounds = [&](std::size_t block) {
+      const __m128i offset = _mm_sub_epi8(
+          _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
+      return static_cast<unsigned>(
+          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset)));
+    };
+    std::size_t block = i & ~(kHeadBytes - 1);
+    unsigned found = inBounds(block) & (~0u << (i - block));
+    while (found == 0) {
+      block += kHeadBytes;
+      if (block >= count) return end;
+      found = inBounds(block);
+    }
+    i = block + static_cast<std::size_t>(__builtin_ctz(found));
+#else
+    while (i < count && static_cast<std::uint8_t>(lengths[i] - lowest) > highest - lowest) ++i;
+#endif
+    if (i >= count) return end;
+    // 255 stands for every length from 255 on: check those exactly.
+    if (lengths[i] < 255) return static_cast<std::int32_t>(i);
+    const std::uint32_t begin = Entries.Starts()[i];
+    const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
+                               Entries.Starts()[i + 1] - begin - 1;
+    if (length >= minLength_ && length <= maxLength_) return static_cast<std::int32_t>(i);
+    ++i;
+    if (i >= count) return end;
   }
 }
 

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "dictionary/entry_list.h"
 #include "platform/backend.h"
@@ -93,7 +94,9 @@ class TDic {
   std::int32_t RangeEnd() const;
   bool NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10);
   bool NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  void RebuildWord(std::int32_t position, std::string& word);
+  // The first entry from `from` up to `end` whose word length is within the
+  // range's bounds, or `end`; for NextWordChecked.
+  std::int32_t NextInLengths(std::int32_t from, std::int32_t end) const;
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;
@@ -106,18 +109,19 @@ class TDic {
   bool checkedWellFormed_ = false;
   std::uint64_t checkedStamp_ = 0;
 
-  // The iteration over checked entries (NextWordChecked). It keeps, for each
-  // shared count s, the last entry at or before checkedPosition_ that has
-  // that shared count; from those a word's leading bytes can be found again
-  // without unpacking every word on the way.
+  // What RebuildIndex notes of well-formed entries for NextWordChecked:
+  // each entry's word length (255 standing for 255 or more), followed by 16
+  // zero bytes, and the first 16 bytes of every 16th word (entry 16k at k).
+  // Bytes of a head past its word's end are left over from earlier words.
+  std::vector<std::uint8_t> wordLengths_;
+  std::vector<std::array<char, 16>> chunkHeads_;
+
+  // The iteration over checked entries (NextWordChecked), and the first 16
+  // bytes of PreviousWord and CurrentWord as it last made them.
   bool checkedRange_ = false;
   std::int32_t checkedPosition_ = -1;
-  std::array<std::int32_t, 16> lastWithShared_{};
-  // The first 16 bytes of PreviousWord and CurrentWord as the checked
-  // iteration last made them (bytes past a shorter word's end are left over),
-  // so that the next word is put together from fixed-size copies.
-  std::array<char, 32> previousHead_{};
-  std::array<char, 32> currentHead_{};
+  std::array<char, 16> previousHead_{};
+  std::array<char, 16> currentHead_{};
 };
 
 // Makes a dictionary for the running program: its folder is the program's.
