@@ -95,6 +95,7 @@ constexpr std::size_t kLongestCheckedWord = std::size_t{1} << 24;
 using THeadValue = __m128i;
 
 struct TKeepMasks {
+  // masks[s] keeps the first s bytes.
   alignas(16) std::uint8_t masks[kHeadBytes][kHeadBytes];
   constexpr TKeepMasks() : masks{} {
     for (std::size_t s = 0; s < kHeadBytes; ++s) {
@@ -131,13 +132,16 @@ inline THeadValue UnpackHead(THeadValue head, std::size_t shared, const char* ta
 }
 #endif
 
+// Every kHeadStride-th entry's head is noted by RebuildIndex (TDic::chunkHeads_).
+constexpr std::size_t kHeadStride = 8;
+
 // The head of the word at entry `at`, unpacked from the head noted for the
-// last multiple of 16 at or before it (see TDic::chunkHeads_): at most 15
-// entries, each one register operation.
+// last multiple of kHeadStride at or before it: at most kHeadStride - 1
+// entries, each a few register operations.
 inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts,
                               const std::array<char, kHeadBytes>* chunkHeads, std::size_t at) {
-  THeadValue value = LoadHead(chunkHeads[at / kHeadBytes].data());
-  for (std::size_t q = (at & ~(kHeadBytes - 1)) + 1; q <= at; ++q) {
+  THeadValue value = LoadHead(chunkHeads[at / kHeadStride].data());
+  for (std::size_t q = (at & ~(kHeadStride - 1)) + 1; q <= at; ++q) {
     const std::uint32_t begin = starts[q];
     value = UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask,
                        data + begin + 1);
@@ -192,18 +196,18 @@ void TDic::RebuildIndex() {
   const auto* data = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t* starts = Entries.Starts();
 
-  // Entry i's head goes to chunkHeads_[(i + 15) / 16]: the last entry to
-  // write slot k is entry 16k. The lengths end in a block of zeros, so that
+  // Entry i's head goes to chunkHeads_[(i + 7) / 8]: the last entry to
+  // write slot k is entry 8k. The lengths end in a block of zeros, so that
   // NextInLengths may read a whole block past the last entry.
   wordLengths_.resize(count + kHeadBytes);
   std::fill_n(wordLengths_.begin() + static_cast<std::ptrdiff_t>(count), kHeadBytes, 0);
-  chunkHeads_.resize(count / kHeadBytes + 2);
+  chunkHeads_.resize(count / kHeadStride + 2);
   std::uint8_t* lengths = wordLengths_.data();
   std::array<char, kHeadBytes>* heads = chunkHeads_.data();
   THeadValue head = LoadHead(text);  // any bytes: the first word shares none
   const auto note = [&](std::size_t i) {
     lengths[i] = static_cast<std::uint8_t>(std::min<std::size_t>(wordLength, 255));
-    StoreHead(heads[(i + kHeadBytes - 1) / kHeadBytes].data(), head);
+    StoreHead(heads[(i + kHeadStride - 1) / kHeadStride].data(), head);
   };
 
   std::uint32_t begin = starts[0];
@@ -299,6 +303,12 @@ void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
   rangeOpen_ = true;
   checkedRange_ = checkedWellFormed_ && checkedStamp_ == Entries.Stamp();
   checkedPosition_ = Position;
+  // The bounds as NextInLengths tests them. No checked word is longer than
+  // kLongestCheckedWord, so bounds beyond it are all the same; crossed
+  // bounds match no length at all.
+  lengthsMatch_ = minLength_ <= maxLength_ && minLength_ <= kLongestCheckedWord;
+  lengthsLowest_ = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
+  lengthsSpan_ = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255) - lengthsLowest_);
 }
 
 std::int32_t TDic::RangeEnd() const {
@@ -424,20 +434,16 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
 }
 
 std::int32_t TDic::NextInLengths(std::int32_t from, std::int32_t end) const {
-  // No checked word is longer than kLongestCheckedWord, so bounds beyond it
-  // are all the same; crossed bounds match no length at all.
-  if (minLength_ > maxLength_ || minLength_ > kLongestCheckedWord) return end;
-  const auto lowest = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
-  const auto highest = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255));
+  if (!lengthsMatch_) return end;
   const std::uint8_t* lengths = wordLengths_.data();
   const auto count = static_cast<std::size_t>(end);
   std::size_t i = static_cast<std::size_t>(from);
   for (;;) {
 #if defined(__SSE2__)
-    // Length L is in bounds when L - lowest <= highest - lowest (in bytes,
-    // unsigned): one subtraction and an unsigned minimum per 16 entries.
-    const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(highest - lowest));
+    // Length L is in bounds when L - lowest <= span (in bytes, unsigned):
+    // one subtraction and an unsigned minimum per 16 entries.
+    const __m128i low = _mm_set1_epi8(static_cast<char>(lengthsLowest_));
+    const __m128i span = _mm_set1_epi8(static_cast<char>(lengthsSpan_));
     const auto inBounds = [&](std::size_t block) {
       const __m128i offset = _mm_sub_epi8(
           _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
@@ -453,11 +459,11 @@ std::int32_t TDic::NextInLengths(std::int32_t from, std::int32_t end) const {
     }
     i = block + static_cast<std::size_t>(__builtin_ctz(found));
 #else
-    while (i < count && static_cast<std::uint8_t>(lengths[i] - lowest) > highest - lowest) ++i;
+    while (i < count && static_cast<std::uint8_t>(lengths[i] - lengthsLowest_) > lengthsSpan_) ++i;
 #endif
     if (i >= count) return end;
     // 255 stands for every length from 255 on: check those exactly.
-    if (lengths[i] < 255) return static_cast<std::int32_t>(i);
+    if (lengths[i] < 255) [[likely]] return static_cast<std::int32_t>(i);
     const std::uint32_t begin = Entries.Starts()[i];
     const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
                                Entries.Starts()[i + 1] - begin - 1;

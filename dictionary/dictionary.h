@@ -111,7 +111,7 @@ class TDic {
 
   // What RebuildIndex notes of well-formed entries for NextWordChecked:
   // each entry's word length (255 standing for 255 or more), followed by 16
-  // zero bytes, and the first 16 bytes of every 16th word (entry 16k at k).
+  // zero bytes, and the first 16 bytes of every 8th word (entry 8k at k).
   // Bytes of a head past its word's end are left over from earlier words.
   std::vector<std::uint8_t> wordLengths_;
   std::vector<std::array<char, 16>> chunkHeads_;
@@ -120,6 +120,10 @@ class TDic {
   // bytes of PreviousWord and CurrentWord as it last made them.
   bool checkedRange_ = false;
   std::int32_t checkedPosition_ = -1;
+  // The range's length bounds as the search in wordLengths_ takes them.
+  bool lengthsMatch_ = false;
+  std::uint8_t lengthsLowest_ = 0;
+  std::uint8_t lengthsSpan_ = 0;
   std::array<char, 16> previousHead_{};
   std::array<char, 16> currentHead_{};
 };
