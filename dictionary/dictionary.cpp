@@ -139,8 +139,8 @@ constexpr std::size_t kHeadStride = 8;
 // last multiple of kHeadStride at or before it: at most kHeadStride - 1
 // entries, each a few register operations.
 inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts,
-                              const std::array<char, kHeadBytes>* chunkHeads, std::size_t at) {
-  THeadValue value = LoadHead(chunkHeads[at / kHeadStride].data());
+                              const char* chunkHeads, std::size_t at) {
+  THeadValue value = LoadHead(chunkHeads + at / kHeadStride * kHeadBytes);
   for (std::size_t q = (at & ~(kHeadStride - 1)) + 1; q <= at; ++q) {
     const std::uint32_t begin = starts[q];
     value = UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask,
@@ -199,15 +199,20 @@ void TDic::RebuildIndex() {
   // Entry i's head goes to chunkHeads_[(i + 7) / 8]: the last entry to
   // write slot k is entry 8k. The lengths end in a block of zeros, so that
   // NextInLengths may read a whole block past the last entry.
-  wordLengths_.resize(count + kHeadBytes);
-  std::fill_n(wordLengths_.begin() + static_cast<std::ptrdiff_t>(count), kHeadBytes, 0);
-  chunkHeads_.resize(count / kHeadStride + 2);
-  std::uint8_t* lengths = wordLengths_.data();
-  std::array<char, kHeadBytes>* heads = chunkHeads_.data();
+  const std::size_t headsAt = (count + 2 * kHeadBytes - 1) & ~(kHeadBytes - 1);
+  std::size_t aidBytes = headsAt + (count / kHeadStride + 2) * kHeadBytes;
+  // Half a MiB and more is worth a huge page of its own.
+  if (aidBytes >= (std::size_t{1} << 19)) aidBytes = std::max(aidBytes, std::size_t{1} << 20);
+  searchAids_.resize(aidBytes);
+  auto* lengths = reinterpret_cast<std::uint8_t*>(searchAids_.data());
+  char* heads = searchAids_.data() + headsAt;
+  std::fill_n(lengths + count, kHeadBytes, 0);
+  wordLengths_ = lengths;
+  chunkHeads_ = heads;
   THeadValue head = LoadHead(text);  // any bytes: the first word shares none
   const auto note = [&](std::size_t i) {
     lengths[i] = static_cast<std::uint8_t>(std::min<std::size_t>(wordLength, 255));
-    StoreHead(heads[(i + kHeadStride - 1) / kHeadStride].data(), head);
+    StoreHead(heads + (i + kHeadStride - 1) / kHeadStride * kHeadBytes, head);
   };
 
   std::uint32_t begin = starts[0];
@@ -398,7 +403,7 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   // stopped at once, otherwise the last one passed over.
   THeadValue head;
   if (i > first) {
-    head = RebuildHead(data, starts, chunkHeads_.data(), static_cast<std::size_t>(i - 1));
+    head = RebuildHead(data, starts, chunkHeads_, static_cast<std::size_t>(i - 1));
     StoreHead(previousHead_.data(), head);
     const std::size_t length = wordLengths_[static_cast<std::size_t>(i - 1)];
     if (length <= kHeadBytes) {
@@ -435,7 +440,7 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
 
 std::int32_t TDic::NextInLengths(std::int32_t from, std::int32_t end) const {
   if (!lengthsMatch_) return end;
-  const std::uint8_t* lengths = wordLengths_.data();
+  const std::uint8_t* lengths = wordLengths_;
   const auto count = static_cast<std::size_t>(end);
   std::size_t i = static_cast<std::size_t>(from);
   for (;;) {

@@ -11,6 +11,7 @@
 
 #include "dictionary/entry_list.h"
 #include "platform/backend.h"
+#include "platform/memory.h"
 
 namespace quorvel {
 
@@ -113,8 +114,11 @@ class TDic {
   // each entry's word length (255 standing for 255 or more), followed by 16
   // zero bytes, and the first 16 bytes of every 8th word (entry 8k at k).
   // Bytes of a head past its word's end are left over from earlier words.
-  std::vector<std::uint8_t> wordLengths_;
-  std::vector<std::array<char, 16>> chunkHeads_;
+  // Both live in one block, so that a large dictionary's come in a huge
+  // page (see THugePageAllocator) instead of a page fault per 4 KiB.
+  THugePageVector<char> searchAids_;
+  const std::uint8_t* wordLengths_ = nullptr;
+  const char* chunkHeads_ = nullptr;  // 16 bytes each
 
   // The iteration over checked entries (NextWordChecked), and the first 16
   // bytes of PreviousWord and CurrentWord as it last made them.
