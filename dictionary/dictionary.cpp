@@ -390,7 +390,9 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
 // length in bounds there, 16 entries at a time, and unpacks no word on the
 // way. The words that the caller sees (the one returned and the one before
 // it) are then unpacked from the nearest head that RebuildIndex noted.
-bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10) {
+// Inlined into NextWord, as it runs once for every word a search looks at.
+[[gnu::always_inline]] inline bool TDic::NextWordChecked(std::string& word, bool& mark40,
+                                                         bool& mark20, bool& mark10) {
   const std::int32_t end = RangeEnd();
   const char* data = Entries.Data();
   const std::uint32_t* starts = Entries.Starts();
@@ -438,7 +440,8 @@ bool TDic::NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& 
   return true;
 }
 
-std::int32_t TDic::NextInLengths(std::int32_t from, std::int32_t end) const {
+[[gnu::always_inline]] inline std::int32_t TDic::NextInLengths(std::int32_t from,
+                                                               std::int32_t end) const {
   if (!lengthsMatch_) return end;
   const std::uint8_t* lengths = wordLengths_;
   const auto count = static_cast<std::size_t>(end);

@@ -508,6 +508,23 @@ TEST_F(Range, AnyLengthReturnsWordsLongerThan255) {
   EXPECT_EQ(dic_.LongestWord, 301);
 }
 
+// Lengths from 255 on are noted as 255 for the length search, so ranges at
+// and past that bound must still tell them apart.
+TEST_F(Range, BoundsAtAndBeyond255TellLongWordsApart) {
+  const std::string w254 = "b" + std::string(253, 'x'), w255 = "c" + std::string(254, 'x'),
+                    w256 = "d" + std::string(255, 'x'), w300 = "e" + std::string(299, 'x');
+  PackWords(dic_, {"a", w254, w255, w256, w300});
+  EXPECT_EQ(RangeWords(dic_, 'a', 255, 'z', 255), Words{w255});
+  EXPECT_EQ(RangeWords(dic_, 'a', 254, 'z', 255), (Words{w254, w255}));
+  EXPECT_EQ(RangeWords(dic_, 'a', 1, 'z', 254), (Words{"a", w254}));
+  std::string word;
+  Words anyLength;
+  dic_.BeginRangeAnyLength('a', 255, 'z');
+  while (dic_.NextWord(word)) anyLength.push_back(word);
+  EXPECT_EQ(anyLength, (Words{w255, w256, w300}));
+  EXPECT_EQ(dic_.PreviousWord, w300);
+}
+
 TEST_F(Range, RebuildsAStaleIndex) {
   PackWords(dic_, {"cat"});
   EXPECT_EQ(RangeWords(dic_, 'c', 0, 'c', 255), Words{"cat"});

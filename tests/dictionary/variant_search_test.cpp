@@ -1,5 +1,7 @@
 #include "mainwindow/variant_search.h"
 
+#include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -101,6 +103,36 @@ TEST(VariantSearchEdges, BaseWordsBeyond255CharactersListNothing) {
   EXPECT_EQ(Search(dic, a255), Words{Capitalise(a255.substr(0, 254) + "b")});
   // 256 characters: as an 8-bit length it would be 0, or would wrap onto short words.
   EXPECT_EQ(Search(dic, a256), Words{});
+}
+
+// Words up to 16 letters are compared in one step, read in overlapping
+// pieces whose size depends on the length: every length, with the one
+// difference at the first, a middle and the last position, and in upper
+// case, must list exactly the words one letter away.
+TEST(VariantSearchEdges, EveryLengthFindsADifferenceInEveryPlace) {
+  const std::string letters = "bcdefghijklmnopqrstu";
+  for (std::size_t n = 1; n <= letters.size(); ++n) {
+    const std::string base = letters.substr(0, n);
+    std::set<std::string> words = {base};
+    Words expected;
+    for (std::size_t at = 0; at < n; ++at) {
+      std::string once = base;
+      once[at] = 'a';
+      words.insert(once);
+      expected.push_back(Capitalise(once));
+      if (n > 1) {
+        std::string twice = once;
+        twice[(at + 1) % n] = 'z';
+        words.insert(twice);
+      }
+    }
+    std::sort(expected.begin(), expected.end());
+    TTempDir dir;
+    TDic dic(dir.Dir());
+    PackWords(dic, Words(words.begin(), words.end()));
+    EXPECT_EQ(Search(dic, base), expected) << n;
+    EXPECT_EQ(Search(dic, Capitalise(base)), expected) << n;
+  }
 }
 
 // The search over the real word list against the plainest computation that
