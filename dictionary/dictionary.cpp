@@ -138,13 +138,13 @@ constexpr std::size_t kHeadStride = 8;
 // The head of the word at entry `at`, unpacked from the head noted for the
 // last multiple of kHeadStride at or before it: at most kHeadStride - 1
 // entries, each a few register operations.
-inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts,
-                              const char* chunkHeads, std::size_t at) {
+inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts, const char* chunkHeads,
+                              std::size_t at) {
   THeadValue value = LoadHead(chunkHeads + at / kHeadStride * kHeadBytes);
   for (std::size_t q = (at & ~(kHeadStride - 1)) + 1; q <= at; ++q) {
     const std::uint32_t begin = starts[q];
-    value = UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask,
-                       data + begin + 1);
+    value =
+        UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1);
   }
   return value;
 }
@@ -412,8 +412,9 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
       SetFixedHead(PreviousWord, previousHead_.data(), length);
     } else {
       const std::uint32_t begin = starts[i - 1];
-      SetHeadAndRest(PreviousWord, previousHead_.data(), static_cast<unsigned char>(data[begin]) & kSharedMask,
-                     data + begin + 1, starts[i] - begin - 1);
+      SetHeadAndRest(PreviousWord, previousHead_.data(),
+                     static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1,
+                     starts[i] - begin - 1);
     }
   } else {
     head = LoadHead(currentHead_.data());
@@ -453,8 +454,8 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
     const __m128i low = _mm_set1_epi8(static_cast<char>(lengthsLowest_));
     const __m128i span = _mm_set1_epi8(static_cast<char>(lengthsSpan_));
     const auto inBounds = [&](std::size_t block) {
-      const __m128i offset = _mm_sub_epi8(
-          _mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
+      const __m128i offset =
+          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
       return static_cast<unsigned>(
           _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset)));
     };
@@ -467,11 +468,12 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
     }
     i = block + static_cast<std::size_t>(__builtin_ctz(found));
 #else
-    while (i < count && static_cast<std::uint8_t>(lengths[i] - lengthsLowest_) > lengthsSpan_) ++i;
+    while (i<count&& static_cast<std::uint8_t>(lengths[i] - lengthsLowest_)> lengthsSpan_) ++i;
 #endif
     if (i >= count) return end;
     // 255 stands for every length from 255 on: check those exactly.
-    if (lengths[i] < 255) [[likely]] return static_cast<std::int32_t>(i);
+    if (lengths[i] < 255) [[likely]]
+      return static_cast<std::int32_t>(i);
     const std::uint32_t begin = Entries.Starts()[i];
     const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
                                Entries.Starts()[i + 1] - begin - 1;

@@ -67,7 +67,9 @@ class TShortWordTest {
       return _mm_cvtsi64_si128(static_cast<long long>(std::uint64_t{high} << 32 | low));
     }
     if (n == 0) return _mm_setzero_si128();
-    const auto byte = [&](std::size_t i) { return std::uint32_t{static_cast<unsigned char>(text[i])}; };
+    const auto byte = [&](std::size_t i) {
+      return std::uint32_t{static_cast<unsigned char>(text[i])};
+    };
     return _mm_cvtsi32_si128(static_cast<int>(byte(0) | byte(n / 2) << 8 | byte(n - 1) << 16));
   }
 
