@@ -55,7 +55,7 @@ inline void SetWord(std::string& word, const char* first, std::size_t firstSize,
   CopyBytes(word.data() + firstSize, second, secondSize);
 }
 
-// The bytes of a word's head (TDic::previousHead_, currentHead_, chunkHeads_).
+// The bytes of a word's head (TDic::currentHead_, chunkHeads_).
 constexpr std::size_t kHeadBytes = 16;
 static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
 
@@ -406,19 +406,19 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
   THeadValue head;
   if (i > first) {
     head = RebuildHead(data, starts, chunkHeads_, static_cast<std::size_t>(i - 1));
-    StoreHead(previousHead_.data(), head);
+    alignas(16) char previousHead[kHeadBytes];
+    StoreHead(previousHead, head);
     const std::size_t length = wordLengths_[static_cast<std::size_t>(i - 1)];
     if (length <= kHeadBytes) {
-      SetFixedHead(PreviousWord, previousHead_.data(), length);
+      SetFixedHead(PreviousWord, previousHead, length);
     } else {
       const std::uint32_t begin = starts[i - 1];
-      SetHeadAndRest(PreviousWord, previousHead_.data(),
+      SetHeadAndRest(PreviousWord, previousHead,
                      static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1,
                      starts[i] - begin - 1);
     }
   } else {
     head = LoadHead(currentHead_.data());
-    previousHead_ = currentHead_;
     PreviousWord.swap(CurrentWord);
   }
   Position = checkedPosition_ = i;

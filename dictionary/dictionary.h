@@ -7,7 +7,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "dictionary/entry_list.h"
 #include "platform/backend.h"
@@ -121,14 +120,13 @@ class TDic {
   const char* chunkHeads_ = nullptr;  // 16 bytes each
 
   // The iteration over checked entries (NextWordChecked), and the first 16
-  // bytes of PreviousWord and CurrentWord as it last made them.
+  // bytes of CurrentWord as it last made them.
   bool checkedRange_ = false;
   std::int32_t checkedPosition_ = -1;
   // The range's length bounds as the search in wordLengths_ takes them.
   bool lengthsMatch_ = false;
   std::uint8_t lengthsLowest_ = 0;
   std::uint8_t lengthsSpan_ = 0;
-  std::array<char, 16> previousHead_{};
   std::array<char, 16> currentHead_{};
 };
 
