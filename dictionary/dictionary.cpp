@@ -1,6 +1,7 @@
 #include "dictionary/dictionary.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <limits>
@@ -23,7 +24,7 @@ constexpr bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 // Copies n bytes (the ranges must not overlap). Words are mostly short and
 // of few lengths, where a call to memcpy costs more than the copy: sizes up
 // to 16 go as two fixed-size moves that may overlap each other.
-inline void CopyBytes(char* out, const char* in, std::size_t n) {
+[[gnu::always_inline]] inline void CopyBytes(char* out, const char* in, std::size_t n) {
   if (n > 16) {
     std::memcpy(out, in, n);
   } else if (n >= 8) {
@@ -61,8 +62,9 @@ static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
 
 // `word` = a word of `shared` + `tailSize` bytes whose first kHeadBytes (or
 // all, when shorter) are in `head` and the rest at the end of `tail`.
-inline void SetHeadAndRest(std::string& word, const char* head, std::size_t shared,
-                           const char* tail, std::size_t tailSize) {
+[[gnu::always_inline]] inline void SetHeadAndRest(std::string& word, const char* head,
+                                                  std::size_t shared, const char* tail,
+                                                  std::size_t tailSize) {
   const std::size_t length = shared + tailSize;
   if (length <= kHeadBytes) {
     SetWord(word, head, length, nullptr, 0);
@@ -71,7 +73,16 @@ inline void SetHeadAndRest(std::string& word, const char* head, std::size_t shar
   }
 }
 
-// `word` = the first `length` (at most kHeadBytes) bytes of `head`. The
+// `word` = the first `length` (at most kHeadBytes) bytes of `head`, for
+// the words a range returns, which mostly have one length: the resize is
+// then skipped and the copy's branches go the same way every time.
+[[gnu::always_inline]] inline void SetFromHead(std::string& word, const char* head,
+                                               std::size_t length) {
+  if (word.size() != length) word.resize(length);
+  CopyBytes(word.data(), head, length);
+}
+
+// The same for the words before the ones a range returns. The
 // words before the ones a search returns have any length, so a copy sized
 // to the length (and a resize that grows one time and shrinks the next)
 // takes branches that miss about every other time. Sixteen bytes are
@@ -133,20 +144,61 @@ inline THeadValue UnpackHead(THeadValue head, std::size_t shared, const char* ta
 #endif
 
 // Every kHeadStride-th entry's head is noted by RebuildIndex (TDic::chunkHeads_).
-constexpr std::size_t kHeadStride = 8;
+constexpr std::size_t kHeadStride = 4;
 
-// The head of the word at entry `at`, unpacked from the head noted for the
-// last multiple of kHeadStride at or before it: at most kHeadStride - 1
-// entries, each a few register operations.
-inline THeadValue RebuildHead(const char* data, const std::uint32_t* starts, const char* chunkHeads,
-                              std::size_t at) {
-  THeadValue value = LoadHead(chunkHeads + at / kHeadStride * kHeadBytes);
-  for (std::size_t q = (at & ~(kHeadStride - 1)) + 1; q <= at; ++q) {
-    const std::uint32_t begin = starts[q];
-    value =
-        UnpackHead(value, static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1);
+// The head of the word at entry `at`, unpacked forward from `head`, the
+// head of the word at entry `from` (at most kHeadStride - 1 entries before
+// `at`). It always takes kHeadStride - 1 steps: those past `at` unpack `at`
+// again, which changes nothing (the entry keeps the bytes it shares and
+// writes the same bytes over the rest), whereas a loop that stopped at `at`
+// would mispredict its end about every time.
+inline THeadValue UnpackForward(THeadValue head, const char* data, const std::uint32_t* starts,
+                                std::size_t from, std::size_t at) {
+  for (std::size_t step = 1; step < kHeadStride; ++step) {
+    const std::uint32_t begin = starts[std::min(from + step, at)];
+    head =
+        UnpackHead(head, static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1);
   }
-  return value;
+  return head;
+}
+
+// FillBatch looks at the noted lengths this many entries at a time.
+constexpr std::size_t kLengthGroup = 64;
+
+// The entries among `lengths[0, kLengthGroup)` whose noted length lies in
+// [lowest, lowest + span]: bit k of `found` for entry k, and their number.
+struct TLengthsFound {
+  std::uint64_t found;
+  std::size_t count;
+};
+inline TLengthsFound LengthsInBounds(const std::uint8_t* lengths, std::uint8_t lowest,
+                                     std::uint8_t span) {
+  std::uint64_t found = 0;
+#if defined(__SSE2__)
+  // L is in bounds when L - lowest <= span (in bytes, unsigned): one
+  // subtraction and an unsigned minimum per 16 entries. The count is a sum
+  // of bytes (psadbw), as the baseline processor has no popcount.
+  const __m128i low = _mm_set1_epi8(static_cast<char>(lowest));
+  const __m128i most = _mm_set1_epi8(static_cast<char>(span));
+  __m128i sums = _mm_setzero_si128();
+#pragma GCC unroll 4
+  for (std::size_t block = 0; block < kLengthGroup; block += 16) {
+    const __m128i offset =
+        _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
+    const __m128i in = _mm_cmpeq_epi8(_mm_min_epu8(offset, most), offset);
+    found |= std::uint64_t{static_cast<std::uint32_t>(_mm_movemask_epi8(in))} << block;
+    sums =
+        _mm_add_epi64(sums, _mm_sad_epu8(_mm_and_si128(in, _mm_set1_epi8(1)), _mm_setzero_si128()));
+  }
+  const auto count = static_cast<std::size_t>(_mm_cvtsi128_si64(sums)) +
+                     static_cast<std::size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(sums, sums)));
+  return {found, count};
+#else
+  for (std::size_t k = 0; k < kLengthGroup; ++k) {
+    found |= std::uint64_t{static_cast<std::uint8_t>(lengths[k] - lowest) <= span} << k;
+  }
+  return {found, static_cast<std::size_t>(std::popcount(found))};
+#endif
 }
 
 }  // namespace
@@ -197,16 +249,16 @@ void TDic::RebuildIndex() {
   const std::uint32_t* starts = Entries.Starts();
 
   // Entry i's head goes to chunkHeads_[(i + 7) / 8]: the last entry to
-  // write slot k is entry 8k. The lengths end in a block of zeros, so that
-  // NextInLengths may read a whole block past the last entry.
-  const std::size_t headsAt = (count + 2 * kHeadBytes - 1) & ~(kHeadBytes - 1);
+  // write slot k is entry 8k. The lengths end in zeros, so that FillBatch
+  // may read a whole group past the last entry.
+  const std::size_t headsAt = (count + kLengthsPadding + kHeadBytes - 1) & ~(kHeadBytes - 1);
   std::size_t aidBytes = headsAt + (count / kHeadStride + 2) * kHeadBytes;
   // Half a MiB and more is worth a huge page of its own.
   if (aidBytes >= (std::size_t{1} << 19)) aidBytes = std::max(aidBytes, std::size_t{1} << 20);
   searchAids_.resize(aidBytes);
   auto* lengths = reinterpret_cast<std::uint8_t*>(searchAids_.data());
   char* heads = searchAids_.data() + headsAt;
-  std::fill_n(lengths + count, kHeadBytes, 0);
+  std::fill_n(lengths + count, kLengthsPadding, 0);
   wordLengths_ = lengths;
   chunkHeads_ = heads;
   THeadValue head = LoadHead(text);  // any bytes: the first word shares none
@@ -308,12 +360,16 @@ void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
   rangeOpen_ = true;
   checkedRange_ = checkedWellFormed_ && checkedStamp_ == Entries.Stamp();
   checkedPosition_ = Position;
-  // The bounds as NextInLengths tests them. No checked word is longer than
+  // The bounds as FillBatch tests them. No checked word is longer than
   // kLongestCheckedWord, so bounds beyond it are all the same; crossed
   // bounds match no length at all.
   lengthsMatch_ = minLength_ <= maxLength_ && minLength_ <= kLongestCheckedWord;
   lengthsLowest_ = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
   lengthsSpan_ = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255) - lengthsLowest_);
+  checkLongLengths_ = lengthsLowest_ + lengthsSpan_ == 255;
+  batchNext_ = batchSize_ = 0;
+  scanFrom_ = Position + 1;
+  currentHeadAt_ = -1;
 }
 
 std::int32_t TDic::RangeEnd() const {
@@ -386,11 +442,12 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
 // The iteration over well-formed entries. There, a word's length is S + tail
 // and every word of the range's letters lies between the range's index slots,
 // so whether an entry is returned follows from its length alone, which
-// RebuildIndex noted in wordLengths_: the iteration looks for the next
-// length in bounds there, 16 entries at a time, and unpacks no word on the
+// RebuildIndex noted in wordLengths_: FillBatch finds the next entries of
+// lengths in bounds there, 64 entries at a time, and unpacks no word on the
 // way. The words that the caller sees (the one returned and the one before
-// it) are then unpacked from the nearest head that RebuildIndex noted.
-// Inlined into NextWord, as it runs once for every word a search looks at.
+// it) are then unpacked from the nearest head known: CurrentWord's, or one
+// that RebuildIndex noted. Inlined into NextWord, as it runs once for every
+// word a search looks at.
 [[gnu::always_inline]] inline bool TDic::NextWordChecked(std::string& word, bool& mark40,
                                                          bool& mark20, bool& mark10) {
   const std::int32_t end = RangeEnd();
@@ -399,20 +456,45 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
 
   const std::int32_t first =
       Position < std::numeric_limits<std::int32_t>::max() ? Position + 1 : Position;
-  const std::int32_t i = first < end ? NextInLengths(first, end) : first;
+  std::int32_t i = first;
+  if (first < end) {
+    while (batchNext_ == batchSize_ && scanFrom_ < end) FillBatch(end);
+    // A caller may have moved LastLetter back since the batch was made.
+    i = batchNext_ < batchSize_ ? std::min(batch_[batchNext_++], end) : end;
+    // Ask for what the words a few calls ahead will read: first the
+    // offsets, then, once those have had time to arrive, the entries and
+    // the noted head they unpack from.
+    constexpr std::size_t kAhead = 8;
+    if (batchNext_ + 2 * kAhead < batchSize_) {
+      __builtin_prefetch(starts + (batch_[batchNext_ + 2 * kAhead] & ~(kHeadStride - 1)));
+    }
+    if (batchNext_ + kAhead < batchSize_) {
+      const std::size_t chunk =
+          static_cast<std::size_t>(batch_[batchNext_ + kAhead]) & ~(kHeadStride - 1);
+      __builtin_prefetch(data + starts[chunk]);
+      __builtin_prefetch(data + starts[chunk] + 48);
+      __builtin_prefetch(chunkHeads_ + chunk / kHeadStride * kHeadBytes);
+    }
+  }
 
-  // PreviousWord becomes the word before i: the current one when the search
-  // stopped at once, otherwise the last one passed over.
+  // PreviousWord becomes the word before i: the current one when i follows
+  // it, otherwise the last one passed over.
   THeadValue head;
   if (i > first) {
-    head = RebuildHead(data, starts, chunkHeads_, static_cast<std::size_t>(i - 1));
+    const auto previous = static_cast<std::size_t>(i - 1);
+    const std::size_t chunk = previous & ~(kHeadStride - 1);
+    const bool fromCurrent = currentHeadAt_ >= static_cast<std::int32_t>(chunk);
+    head = UnpackForward(LoadHead(fromCurrent ? currentHead_.data()
+                                              : chunkHeads_ + chunk / kHeadStride * kHeadBytes),
+                         data, starts,
+                         fromCurrent ? static_cast<std::size_t>(currentHeadAt_) : chunk, previous);
     alignas(16) char previousHead[kHeadBytes];
     StoreHead(previousHead, head);
-    const std::size_t length = wordLengths_[static_cast<std::size_t>(i - 1)];
+    const std::size_t length = wordLengths_[previous];
     if (length <= kHeadBytes) {
       SetFixedHead(PreviousWord, previousHead, length);
     } else {
-      const std::uint32_t begin = starts[i - 1];
+      const std::uint32_t begin = starts[previous];
       SetHeadAndRest(PreviousWord, previousHead,
                      static_cast<unsigned char>(data[begin]) & kSharedMask, data + begin + 1,
                      starts[i] - begin - 1);
@@ -435,51 +517,80 @@ bool TDic::NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, boo
   const std::size_t tail = starts[i + 1] - begin - 1;
   const char* tailBytes = data + begin + 1;
   StoreHead(currentHead_.data(), UnpackHead(head, shared, tailBytes));
-  SetHeadAndRest(CurrentWord, currentHead_.data(), shared, tailBytes, tail);
+  currentHeadAt_ = i;
+  const std::size_t length = shared + tail;
+  if (length <= kHeadBytes) [[likely]] {
+    SetFromHead(CurrentWord, currentHead_.data(), length);
+    SetFromHead(word, currentHead_.data(), length);
+  } else {
+    SetHeadAndRest(CurrentWord, currentHead_.data(), shared, tailBytes, tail);
+    SetWord(word, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
+  }
   mark40 = mark20 = mark10 = false;
-  SetWord(word, CurrentWord.data(), CurrentWord.size(), nullptr, 0);
   return true;
 }
 
-[[gnu::always_inline]] inline std::int32_t TDic::NextInLengths(std::int32_t from,
-                                                               std::int32_t end) const {
-  if (!lengthsMatch_) return end;
+void TDic::FillBatch(std::int32_t end) {
+  batchNext_ = batchSize_ = 0;
+  const auto stop = static_cast<std::size_t>(end);
+  if (!lengthsMatch_) {
+    scanFrom_ = end;
+    return;
+  }
+  // Locals, so that the stores into batch_ do not make the compiler read
+  // the members again for every group.
   const std::uint8_t* lengths = wordLengths_;
-  const auto count = static_cast<std::size_t>(end);
-  std::size_t i = static_cast<std::size_t>(from);
-  for (;;) {
-#if defined(__SSE2__)
-    // Length L is in bounds when L - lowest <= span (in bytes, unsigned):
-    // one subtraction and an unsigned minimum per 16 entries.
-    const __m128i low = _mm_set1_epi8(static_cast<char>(lengthsLowest_));
-    const __m128i span = _mm_set1_epi8(static_cast<char>(lengthsSpan_));
-    const auto inBounds = [&](std::size_t block) {
-      const __m128i offset =
-          _mm_sub_epi8(_mm_loadu_si128(reinterpret_cast<const __m128i*>(lengths + block)), low);
-      return static_cast<unsigned>(
-          _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_min_epu8(offset, span), offset)));
-    };
-    std::size_t block = i & ~(kHeadBytes - 1);
-    unsigned found = inBounds(block) & (~0u << (i - block));
-    while (found == 0) {
-      block += kHeadBytes;
-      if (block >= count) return end;
-      found = inBounds(block);
+  const std::uint8_t lowest = lengthsLowest_;
+  const std::uint8_t span = lengthsSpan_;
+  std::int32_t* const batch = batch_.data();
+  std::size_t size = 0;
+  std::size_t group = static_cast<std::size_t>(scanFrom_) & ~(kLengthGroup - 1);
+  std::uint64_t unseen = ~std::uint64_t{0} << (static_cast<std::size_t>(scanFrom_) - group);
+  // Each group adds at most kLengthGroup positions, which batch_ has room for.
+  static_assert(kBatchRoom >= kLengthGroup);
+  while (group < stop && size < kBatchSize) {
+    auto [found, count] = LengthsInBounds(lengths + group, lowest, span);
+    // The first and the last group may hold entries outside the scan.
+    const bool whole = unseen == ~std::uint64_t{0} && stop - group >= kLengthGroup;
+    if (!whole) [[unlikely]] {
+      if (stop - group < kLengthGroup) unseen &= (std::uint64_t{1} << (stop - group)) - 1;
+      found &= unseen;
+      count = static_cast<std::size_t>(std::popcount(found));
     }
-    i = block + static_cast<std::size_t>(__builtin_ctz(found));
-#else
-    while (i<count&& static_cast<std::uint8_t>(lengths[i] - lengthsLowest_)> lengthsSpan_) ++i;
-#endif
-    if (i >= count) return end;
-    // 255 stands for every length from 255 on: check those exactly.
-    if (lengths[i] < 255) [[likely]]
-      return static_cast<std::int32_t>(i);
-    const std::uint32_t begin = Entries.Starts()[i];
-    const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
-                               Entries.Starts()[i + 1] - begin - 1;
-    if (length >= minLength_ && length <= maxLength_) return static_cast<std::int32_t>(i);
-    ++i;
-    if (i >= count) return end;
+    unseen = ~std::uint64_t{0};
+    std::int32_t* out = batch + size;
+    size += count;
+    const auto base = static_cast<std::int32_t>(group);
+    // Four positions at a time, whether or not there are four: a loop per
+    // position would mispredict its end for nearly every group. The spare
+    // ones lie past the batch's end (the top bit keeps the count defined).
+    constexpr std::uint64_t kTop = std::uint64_t{1} << 63;
+    while (found != 0) {
+#pragma GCC unroll 4
+      for (int k = 0; k < 4; ++k) {
+        out[k] = base + std::countr_zero(found | kTop);
+        found &= found - 1;
+      }
+      out += 4;
+    }
+    group += kLengthGroup;
+  }
+  batchSize_ = size;
+  scanFrom_ = static_cast<std::int32_t>(std::min(group, stop));
+
+  // 255 stands for every length from 255 on: check those exactly.
+  if (checkLongLengths_) {
+    std::size_t kept = 0;
+    for (std::size_t k = 0; k < batchSize_; ++k) {
+      const auto at = static_cast<std::size_t>(batch_[k]);
+      const std::uint32_t begin = Entries.Starts()[at];
+      const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
+                                 Entries.Starts()[at + 1] - begin - 1;
+      if (wordLengths_[at] < 255 || (length >= minLength_ && length <= maxLength_)) {
+        batch_[kept++] = batch_[k];
+      }
+    }
+    batchSize_ = kept;
   }
 }
 

@@ -94,9 +94,9 @@ class TDic {
   std::int32_t RangeEnd() const;
   bool NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10);
   bool NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  // The first entry from `from` up to `end` whose word length is within the
-  // range's bounds, or `end`; for NextWordChecked.
-  std::int32_t NextInLengths(std::int32_t from, std::int32_t end) const;
+  // Refills batch_ with the entries from scanFrom_ up to `end` whose word
+  // length is within the range's bounds, as many as fit; for NextWordChecked.
+  void FillBatch(std::int32_t end);
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;
@@ -110,8 +110,8 @@ class TDic {
   std::uint64_t checkedStamp_ = 0;
 
   // What RebuildIndex notes of well-formed entries for NextWordChecked:
-  // each entry's word length (255 standing for 255 or more), followed by 16
-  // zero bytes, and the first 16 bytes of every 8th word (entry 8k at k).
+  // each entry's word length (255 standing for 255 or more), followed by
+  // kLengthsPadding zero bytes, and the first 16 bytes of every 8th word (entry 8k at k).
   // Bytes of a head past its word's end are left over from earlier words.
   // Both live in one block, so that a large dictionary's come in a huge
   // page (see THugePageAllocator) instead of a page fault per 4 KiB.
@@ -119,15 +119,32 @@ class TDic {
   const std::uint8_t* wordLengths_ = nullptr;
   const char* chunkHeads_ = nullptr;  // 16 bytes each
 
-  // The iteration over checked entries (NextWordChecked), and the first 16
-  // bytes of CurrentWord as it last made them.
+  static constexpr std::size_t kLengthsPadding = 64;
+
+  // The iteration over checked entries (NextWordChecked).
   bool checkedRange_ = false;
   std::int32_t checkedPosition_ = -1;
-  // The range's length bounds as the search in wordLengths_ takes them.
+  // The range's length bounds as the search in wordLengths_ takes them, and
+  // whether lengths noted as 255 need an exact look at their entries.
   bool lengthsMatch_ = false;
   std::uint8_t lengthsLowest_ = 0;
   std::uint8_t lengthsSpan_ = 0;
+  bool checkLongLengths_ = false;
+  // The next words of the range, found ahead of NextWord a few hundred at a
+  // time: batch_[batchNext_, batchSize_) are their positions, and scanFrom_
+  // the first entry not looked at yet. Knowing them ahead lets NextWord ask
+  // for the memory of the words to come while it unpacks the current one.
+  // Filling writes in groups past the last position found, hence the room.
+  static constexpr std::size_t kBatchSize = 256;
+  static constexpr std::size_t kBatchRoom = 64;
+  std::array<std::int32_t, kBatchSize + kBatchRoom> batch_{};
+  std::size_t batchNext_ = 0;
+  std::size_t batchSize_ = 0;
+  std::int32_t scanFrom_ = 0;
+  // The first 16 bytes of CurrentWord as NextWordChecked last made them, and
+  // its position; -1 before the range's first word.
   std::array<char, 16> currentHead_{};
+  std::int32_t currentHeadAt_ = -1;
 };
 
 // Makes a dictionary for the running program: its folder is the program's.
