@@ -154,6 +154,7 @@ constexpr std::size_t kHeadStride = 4;
 // would mispredict its end about every time.
 inline THeadValue UnpackForward(THeadValue head, const char* data, const std::uint32_t* starts,
                                 std::size_t from, std::size_t at) {
+#pragma GCC unroll 4
   for (std::size_t step = 1; step < kHeadStride; ++step) {
     const std::uint32_t begin = starts[std::min(from + step, at)];
     head =

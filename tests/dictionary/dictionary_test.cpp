@@ -495,6 +495,42 @@ TEST_F(Range, ContinuesOverEntriesAddedDuringTheRange) {
   EXPECT_FALSE(dic_.NextWord(word));
 }
 
+// LastLetter is a field anyone may set. Moved during a range, it ends the
+// range at the new letter's end or carries it on to there, the same on
+// entries RebuildIndex found well formed as on any others (a mark on the
+// first entry sends NextWord down its plain path).
+TEST_F(Range, LastLetterMovedDuringTheRange) {
+  const Words words = {"apple", "axe", "bat", "bee", "bees", "cable", "cat", "cow", "dog", "elk"};
+  struct TCase {
+    char last;     // the range's last letter at its start
+    char movedTo;  // LastLetter after the first word
+    Words rest;    // the words after the first
+    int end;       // Position once they are exhausted: the next letter's first entry
+  };
+  const TCase cases[] = {{'d', 'b', {"bat", "bee"}, 5},
+                         {'a', 'c', {"bat", "bee", "cat", "cow"}, 8},
+                         {'e', 'a', {}, 2}};
+  for (const bool marked : {false, true}) {
+    TDic dic(dir_.Dir());
+    std::string previous;
+    for (const std::string& word : words) {
+      dic.Entries.Add(EncodeEntry(previous, word, marked && previous.empty(), false, false));
+      previous = word;
+    }
+    for (const TCase& c : cases) {
+      dic.BeginRange('a', 3, c.last, 3);
+      std::string word;
+      ASSERT_TRUE(dic.NextWord(word));
+      ASSERT_EQ(word, "axe");
+      dic.LastLetter = c.movedTo;
+      Words rest;
+      while (dic.NextWord(word)) rest.push_back(word);
+      EXPECT_EQ(rest, c.rest) << "marked " << marked << ", moved to " << c.movedTo;
+      EXPECT_EQ(dic.Position, c.end) << "marked " << marked << ", moved to " << c.movedTo;
+    }
+  }
+}
+
 TEST_F(Range, AnyLengthReturnsWordsLongerThan255) {
   const std::string longWord = "b" + std::string(300, 'x');
   PackWords(dic_, {"a", longWord, "c"});
