@@ -249,8 +249,8 @@ void TDic::RebuildIndex() {
   const auto* data = reinterpret_cast<const unsigned char*>(text);
   const std::uint32_t* starts = Entries.Starts();
 
-  // Entry i's head goes to chunkHeads_[(i + 7) / 8]: the last entry to
-  // write slot k is entry 8k. The lengths end in zeros, so that FillBatch
+  // Entry i's head goes to chunkHeads_[(i + 3) / 4]: the last entry to
+  // write slot k is entry 4k. The lengths end in zeros, so that FillBatch
   // may read a whole group past the last entry.
   const std::size_t headsAt = (count + kLengthsPadding + kHeadBytes - 1) & ~(kHeadBytes - 1);
   std::size_t aidBytes = headsAt + (count / kHeadStride + 2) * kHeadBytes;

@@ -111,7 +111,8 @@ class TDic {
 
   // What RebuildIndex notes of well-formed entries for NextWordChecked:
   // each entry's word length (255 standing for 255 or more), followed by
-  // kLengthsPadding zero bytes, and the first 16 bytes of every 8th word (entry 8k at k).
+  // kLengthsPadding zero bytes, and the first 16 bytes of every 4th word
+  // (entry 4k at k).
   // Bytes of a head past its word's end are left over from earlier words.
   // Both live in one block, so that a large dictionary's come in a huge
   // page (see THugePageAllocator) instead of a page fault per 4 KiB.
