@@ -82,9 +82,8 @@ static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
   CopyBytes(word.data(), head, length);
 }
 
-// The same for the words before the ones a range returns. The
-// words before the ones a search returns have any length, so a copy sized
-// to the length (and a resize that grows one time and shrinks the next)
+// The same for the words before the ones a range returns. Those have any
+// length, so a copy sized to the length (and a resize that grows one time and shrinks the next)
 // takes branches that miss about every other time. Sixteen bytes are
 // copied whatever the length and the string is cut back to it: the same
 // steps for every length. The string keeps its capacity, so only its first
