@@ -581,14 +581,15 @@ void TDic::FillBatch(std::int32_t end) {
   // 255 stands for every length from 255 on: check those exactly.
   if (checkLongLengths_) {
     std::size_t kept = 0;
-    for (std::size_t k = 0; k < batchSize_; ++k) {
-      const auto at = static_cast<std::size_t>(batch_[k]);
+    const auto inBounds = [this](std::size_t at) {
+      if (wordLengths_[at] < 255) return true;
       const std::uint32_t begin = Entries.Starts()[at];
       const std::size_t length = (static_cast<unsigned char>(Entries.Data()[begin]) & kSharedMask) +
                                  Entries.Starts()[at + 1] - begin - 1;
-      if (wordLengths_[at] < 255 || (length >= minLength_ && length <= maxLength_)) {
-        batch_[kept++] = batch_[k];
-      }
+      return length >= minLength_ && length <= maxLength_;
+    };
+    for (std::size_t k = 0; k < batchSize_; ++k) {
+      if (inBounds(static_cast<std::size_t>(batch_[k]))) batch_[kept++] = batch_[k];
     }
     batchSize_ = kept;
   }
