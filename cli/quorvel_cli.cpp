@@ -16,7 +16,7 @@
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
-#include "mainwindow/variant_search.h"
+#include "search/variant_search.h"
 #include "platform/errors.h"
 #include "platform/terminal_backend.h"
 

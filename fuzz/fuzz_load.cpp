@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
-#include "mainwindow/variant_search.h"
+#include "search/variant_search.h"
 #include "platform/backend.h"
 #include "platform/files.h"
 

@@ -11,7 +11,7 @@
 #include <QWidget>
 #include <string>
 
-#include "mainwindow/variant_search.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 

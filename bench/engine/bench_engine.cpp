@@ -16,7 +16,7 @@
 #include <benchmark/benchmark.h>
 
 #include "dictionary/UDict.h"
-#include "mainwindow/variant_search.h"
+#include "search/variant_search.h"
 #include "tests/support/word_list.h"
 
 namespace quorvel {

@@ -1,4 +1,4 @@
-#include "mainwindow/variant_search.h"
+#include "search/variant_search.h"
 
 #include <algorithm>
 #include <set>
