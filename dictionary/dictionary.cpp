@@ -203,15 +203,20 @@ inline TLengthsFound LengthsInBounds(const std::uint8_t* lengths, std::uint8_t l
 
 }  // namespace
 
-TDic::TDic(std::string programDir) : ProgramDir(std::move(programDir)) {
+TDic::TDic(std::string programDir, TConfiguration configuration)
+    : ProgramDir(std::move(programDir)) {
   if (ProgramDir.empty() || ProgramDir.back() != '/') ProgramDir.push_back('/');
-  ReadConfiguration();
+  if (configuration == TConfiguration::Read) ReadConfiguration();
 }
 
 std::unique_ptr<TDic> CreateDic() { return std::make_unique<TDic>(ProgramFolder()); }
 
 std::unique_ptr<TDic> CreateDic(std::string programDir) {
   return std::make_unique<TDic>(std::move(programDir));
+}
+
+std::unique_ptr<TDic> CreateDicWithoutConfiguration() {
+  return std::make_unique<TDic>(ProgramFolder(), TDic::TConfiguration::Skip);
 }
 
 // RebuildIndex follows the words themselves: a word's length is

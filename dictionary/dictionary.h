@@ -19,9 +19,14 @@ inline constexpr int kIndexSlots = 27;
 
 class TDic {
  public:
-  // Sets every field to its starting value with `programDir` (which must end
-  // in '/') as the program's folder, then reads the configuration file there.
-  explicit TDic(std::string programDir);
+  // Whether the constructor reads the configuration file.
+  enum class TConfiguration { Read, Skip };
+
+  // Sets every field to its starting value with `programDir` as the
+  // program's folder (a trailing '/' is added if missing), then reads the
+  // configuration file unless told to skip it; skipped, the three dictionary
+  // paths stay empty.
+  explicit TDic(std::string programDir, TConfiguration configuration = TConfiguration::Read);
   TDic(const TDic&) = delete;
   TDic& operator=(const TDic&) = delete;
 
@@ -152,6 +157,9 @@ class TDic {
 std::unique_ptr<TDic> CreateDic();
 // Makes a dictionary whose program folder is `programDir` (a trailing '/' is added if missing).
 std::unique_ptr<TDic> CreateDic(std::string programDir);
+// Makes a dictionary for the running program that never opens the
+// configuration file, for callers that name the file to load themselves.
+std::unique_ptr<TDic> CreateDicWithoutConfiguration();
 
 // The program's one dictionary, made by StartDictionaryUnit.
 extern std::unique_ptr<TDic> WordDic;

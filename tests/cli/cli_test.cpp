@@ -3,15 +3,19 @@
 
 #include <algorithm>
 #include <cctype>
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <fcntl.h>
 #include <spawn.h>
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -83,8 +87,18 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
     ADD_FAILURE() << "cannot start " << program;
     return result;
   }
+  // A program that hangs fails the test instead of stopping the run.
   int status = 0;
-  waitpid(pid, &status, 0);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+  while (waitpid(pid, &status, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, &status, 0);
+      ADD_FAILURE() << program << " did not end within 30 s";
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+  }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   if (options.stdoutPath.empty()) result.out = ReadAll(outPath);
   result.err = ReadAll(errPath);
@@ -182,38 +196,114 @@ TEST(Cli, WithoutDictionaryOptionUsesTheConfiguredLargeDictionary) {
   EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + other + " not found\n");
 }
 
-TEST(Cli, UsageErrorsExitTwo) {
+TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
   TTempDir dir;
   const std::string dic = dir.Write("words.txt", "lick lock\n");
-  const std::vector<std::vector<std::string>> cases{
-      {},
-      {"search", "lick"},
-      {"variants"},
-      {"variants", "lick", "lock", "-d", dic},
-      {"variants", "--bogus", "lick"},
-      {"pack", dic},
-      {"words", "-d", dic, "--first", "1"},
-      {"words", "-d", dic, "--last", "ab"},
-      {"words", "-d", dic, "--min", "0"},
-      {"words", "-d", dic, "--max", "x"},
+  const std::string range = "expected a number from 1 to 255, got ";
+  struct {
+    std::vector<std::string> args;
+    std::string message;  // the first line of stderr
+  } const cases[] = {
+      {{}, "a command is required: variants, pack or words"},
+      {{"bogus", "lick"}, "unknown command 'bogus'"},
+      {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
+      {{"variants"}, "WORD is required"},
+      {{"variants", "lick", "lock", "-d", dic}, "unexpected argument 'lock'"},
+      {{"variants", "-ab"},
+       "unknown option '-ab'; to pass a word or file name that starts with '-', put '--' before "
+       "it: quorvel-cli variants -- -ab"},
+      {{"variants", "--bogus", "lick"},
+       "unknown option '--bogus'; to pass a word or file name that starts with '-', put '--' "
+       "before it: quorvel-cli variants -- --bogus"},
+      {{"pack", dic}, "OUTPUT is required"},
+      {{"words", "-d", dic, "--first", "1"}, "--first: expected one letter a to z, got '1'"},
+      {{"words", "-d", dic, "--last", "ab"}, "--last: expected one letter a to z, got 'ab'"},
+      {{"words", "-d", dic, "--min", "-1"}, "--min: " + range + "-1"},
+      {{"words", "-d", dic, "--min", "-5"}, "--min: " + range + "-5"},
+      {{"words", "-d", dic, "--min", "3abc"}, "--min: " + range + "3abc"},
+      {{"words", "-d", dic, "--min", "0"}, "--min: " + range + "0"},
+      {{"words", "-d", dic, "--min", "256"}, "--min: " + range + "256"},
+      {{"words", "-d", dic, "--min", " 3"}, "--min: " + range + " 3"},
+      {{"words", "-d", dic, "--min", "0x3"}, "--min: " + range + "0x3"},
+      {{"words", "-d", dic, "--max", "-1"}, "--max: " + range + "-1"},
+      {{"words", "-d", dic, "--max", "18446744073709551616"},
+       "--max: " + range + "18446744073709551616"},
+      {{"words", "-d", dic, "--max=x"}, "--max: " + range + "x"},
+      {{"words", "-d", dic, "--max", ""}, "--max: " + range},
   };
-  for (const auto& args : cases) {
-    SCOPED_TRACE(::testing::PrintToString(args));
-    const TResult result = RunCli(dir, args);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const TResult result = RunCli(dir, c.args);
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_NE(result.err, "");
+    EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "quorvel-cli: " + c.message);
+    EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
+              "quorvel-cli: see 'quorvel-cli --help'\n");
   }
+}
+
+// A word that starts with '-' is searched for after '--'.
+TEST(Cli, WordAfterDoubleDashMayStartWithDash) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", "cab lick\n");
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "--", "-ab"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "CAB\n");
 }
 
 TEST(Cli, HelpListsCommandsOptionsAndExitCodes) {
   TTempDir dir;
   const TResult result = RunCli(dir, {"--help"});
   EXPECT_EQ(result.exitCode, 0);
-  for (const char* text : {"variants", "pack", "words", "--dictionary", "--force", "--first",
-                           "--last", "--min", "--max", "Exit codes", "0 ", "1 ", "2 "}) {
+  for (const char* text :
+       {"variants", "pack", "words", "--dictionary", "--force", "--first", "--last", "--min",
+        "--max", "--version", "1 to 255", "Exit codes", "0 ", "1 ", "2 "}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
+}
+
+TEST(Cli, VersionIsTheBuildsVersion) {
+  TTempDir dir;
+  const TResult result = RunCli(dir, {"--version"});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, std::string("quorvel-cli ") + QUORVEL_VERSION + "\n");
+  EXPECT_EQ(result.err, "");
+}
+
+// Help or a version that cannot be written is lost output like any other.
+TEST(Cli, HelpAndVersionThatCannotBeWrittenExitOne) {
+  TTempDir dir;
+  for (const char* option : {"-h", "--help", "--version"}) {
+    SCOPED_TRACE(option);
+    const TResult result = RunCli(dir, {option}, WithStdout("/dev/full"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_EQ(result.err, "quorvel-cli: Cannot write standard output. No space left on device\n");
+  }
+}
+
+// A command given its dictionary file never opens Dic.ini, so a Dic.ini that
+// would block every read (a FIFO without a writer) cannot hang it.
+TEST(Cli, CommandsGivenTheirFileNeverOpenDicIni) {
+  TTempDir dir;
+  const std::string program = dir.File("quorvel-cli");
+  std::filesystem::copy_file(QUORVEL_CLI_PATH, program);
+  ASSERT_EQ(mkfifo(dir.File("Dic.ini").c_str(), 0644), 0);
+  const std::string dic = dir.Write("words.txt", "lick lock\n");
+  struct {
+    std::vector<std::string> args;
+    std::string out;
+  } const cases[] = {
+      {{"variants", "-d", dic, "lick"}, "LOCK\n"},
+      {{"words", "--dictionary", dic}, "lick\nlock\n"},
+      {{"pack", dic, dir.File("out.txt")}, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    const TResult result = RunCli(dir, c.args, FromProgram(program));
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.out);
+  }
+  EXPECT_EQ(ReadAll(dir.File("out.txt")), "lick\r\nlock\r\n");
 }
 
 TEST(Cli, PackWritesWordListOrPackedFileByExtension) {
@@ -334,8 +424,10 @@ TEST(Cli, WordsWalksTheRange) {
       {{"--min", "4", "--max", "4"},
        {"lack", "lice", "lick", "like", "lock", "milk", "pick", "sick"}},
       {{"--first", "s", "--max", "3"}, {"the"}},
-      {{"--min", "256"}, {longWord}},
-      {{"--min", "5", "--max", "1000"}, {"apple", "black", "block", "licks", longWord, "zebra"}},
+      {{"--min", "255"}, {longWord}},
+      {{"--min", "5", "--max", "255"}, {"apple", "black", "block", "licks", "zebra"}},
+      {{"--min", "004", "--max", "04"},
+       {"lack", "lice", "lick", "like", "lock", "milk", "pick", "sick"}},
       {{"--min", "5", "--max", "4"}, {}},
       {{"--first", "m", "--last", "l"}, {}},
   };

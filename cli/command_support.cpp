@@ -1,0 +1,104 @@
+#include "cli/command_support.h"
+
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+
+#include <unistd.h>
+
+#include "platform/errors.h"
+
+namespace quorvel::cli {
+
+void WriteOut(std::string_view text) {
+  while (!text.empty()) {
+    const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(std::string("Cannot write standard output. ") + std::strerror(errno));
+    }
+    text.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
+void WriteLines(const std::vector<std::string>& lines) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line;
+    out += '\n';
+  }
+  WriteOut(out);
+}
+
+std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {
+  std::unique_ptr<TDic> dic;
+  if (fileName) {
+    dic = CreateDicWithoutConfiguration();
+    dic->LoadDictionary(*fileName);
+  } else {
+    dic = CreateDic();
+    dic->LoadDictionary(dic->ConfiguredLargeDictionary());
+  }
+  if (!dic->Loaded) dic.reset();
+  return dic;
+}
+
+CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
+  const std::string expected =
+      "expected a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
+  return CLI::Validator(
+      [=](std::string& value) -> std::string {
+        // Digit by digit, stopping once past `highest`, so no value overflows.
+        std::uint64_t number = 0;
+        bool valid = !value.empty();
+        for (const char c : value) {
+          valid = valid && c >= '0' && c <= '9';
+          if (!valid) break;
+          number = number * 10 + static_cast<unsigned>(c - '0');
+          valid = number <= highest;
+        }
+        if (!valid || number < lowest) return expected + ", got " + value;
+        value = std::to_string(number);
+        return {};
+      },
+      "");
+}
+
+CLI::Validator OneLetter() {
+  return CLI::Validator(
+      [](std::string& value) -> std::string {
+        const bool letter = value.size() == 1 && ((value[0] >= 'a' && value[0] <= 'z') ||
+                                                  (value[0] >= 'A' && value[0] <= 'Z'));
+        return letter ? std::string() : "expected one letter a to z, got '" + value + "'";
+      },
+      "");
+}
+
+CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary) {
+  return command
+      .add_option_function<std::string>(
+          "-d,--dictionary", [&dictionary](const std::string& name) { dictionary = name; },
+          "Dictionary file, packed or plain text (default: the\n"
+          "large dictionary configured beside the program, Full.Dic)")
+      ->type_name("FILE");
+}
+
+CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
+                             std::optional<unsigned>& length, const std::string& help) {
+  return command
+      .add_option_function<unsigned>(
+          name, [&length](const unsigned& value) { length = value; }, help)
+      ->check(NumberFrom(1, kLongestLength))
+      ->type_name("N");
+}
+
+CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
+                             const std::string& help) {
+  return command
+      .add_option_function<std::string>(
+          name, [&letter](const std::string& value) { letter = value[0]; }, help)
+      ->check(OneLetter())
+      ->type_name("C");
+}
+
+}  // namespace quorvel::cli

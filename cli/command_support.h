@@ -1,0 +1,74 @@
+// What every quorvel-cli command shares: the exit codes, the one way results
+// reach stdout, loading the dictionary a command works on, and the options
+// that several commands take. Option values are checked here, once, so that a
+// bad value is the same usage error in every command.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <CLI/CLI.hpp>
+
+#include "dictionary/UDict.h"
+#include "platform/terminal_backend.h"
+
+namespace quorvel::cli {
+
+inline constexpr int kExitOk = 0;
+inline constexpr int kExitFailure = 1;  // dictionary not found, I/O error, overwrite refused
+inline constexpr int kExitUsage = 2;    // the command line could not be understood
+
+// One command of the program. `app` is its CLI11 subcommand, on which the
+// command has added its options; `run` does the work once the command line
+// has been parsed, with `backend` active, and returns the exit code. File
+// errors propagate as exceptions, which main reports with kExitFailure.
+struct TCommand {
+  CLI::App* app = nullptr;
+  std::function<int(TTerminalBackend& backend)> run;
+};
+
+// Writes all of `text` to stdout. Raises EInOutError on a short or failed
+// write (a full disk, a closed pipe), as the caller would otherwise lose
+// what it printed.
+void WriteOut(std::string_view text);
+
+// Writes each of `lines` followed by a line end, in one write.
+void WriteLines(const std::vector<std::string>& lines);
+
+// Loads `fileName` into a new dictionary, or the large dictionary that the
+// configuration names when none is given; only then is the configuration
+// file read. Returns null when the file is missing, which the loader has
+// reported; a missing file is common enough not to be an exception.
+std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
+
+// Accepts a whole number from `lowest` to `highest` written in decimal
+// digits alone (no sign, blank or base prefix). Leading zeros are dropped so
+// that the value converts as written. CLI11 puts the option's name before
+// the error: "--min: expected a number from 1 to 255, got -1".
+CLI::Validator NumberFrom(unsigned lowest, unsigned highest);
+
+// Accepts one ASCII letter, either case.
+CLI::Validator OneLetter();
+
+// The longest word length a length option takes: a range's bounds are 8-bit.
+inline constexpr unsigned kLongestLength = 255;
+
+// Adds "-d,--dictionary FILE": the dictionary to load instead of the
+// configured one.
+CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
+
+// Adds a word length option `name` (such as "--min") taking 1 to
+// kLongestLength; `length` stays empty when the option is not given.
+CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
+                             std::optional<unsigned>& length, const std::string& help);
+
+// Adds an option `name` (such as "--first") taking one letter a to z, either
+// case; `letter` keeps its value when the option is not given.
+CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
+                             const std::string& help);
+
+}  // namespace quorvel::cli
