@@ -1,0 +1,226 @@
+// Feeds arbitrary dictionaries to the ladder, the pattern search and the
+// search for many base words at once. Beyond the sanitizers it checks each
+// against a plain computation: every ladder's steps, and on small
+// dictionaries its length and order against a breadth-first search over all
+// pairs of words; every pattern's matches against a table matcher over all
+// words; and every base word's variants against the single search.
+//
+// Input: a first line of up to three words separated by spaces, FROM, TO and
+// PATTERN (missing ones are taken from the dictionary), then the dictionary,
+// one line each: a line whose first byte has bit 7 set is an entry as it
+// stands, any other line a word packed against the one before, so that
+// repeats, disorder, bytes that are no letters and odd shared counts all
+// occur, as in a packed file made elsewhere.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <deque>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/UDict.h"
+#include "search/variant_index.h"
+#include "search/variant_search.h"
+#include "search/word_ladder.h"
+#include "search/word_pattern.h"
+
+namespace quorvel {
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    parts.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+std::size_t Differences(std::string_view a, std::string_view b) {
+  std::size_t count = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
+  return count;
+}
+
+// The first shortest ladder by a breadth-first search over every pair of the
+// distinct capitals of one length, in the order the range first gives them.
+std::vector<std::string> OracleLadder(const std::vector<std::string>& capitals,
+                                      const std::string& from, const std::string& to) {
+  if (from == to) return {from};
+  if (Differences(from, to) == 1) return {from, to};
+  std::vector<int> distance(capitals.size(), -1);
+  std::deque<std::size_t> queue;
+  for (std::size_t i = 0; i < capitals.size(); ++i) {
+    if (Differences(capitals[i], to) == 1) {
+      distance[i] = 1;
+      queue.push_back(i);
+    }
+  }
+  while (!queue.empty()) {
+    const std::size_t at = queue.front();
+    queue.pop_front();
+    for (std::size_t i = 0; i < capitals.size(); ++i) {
+      if (distance[i] < 0 && Differences(capitals[at], capitals[i]) == 1) {
+        distance[i] = distance[at] + 1;
+        queue.push_back(i);
+      }
+    }
+  }
+  // The nearest word next to the start, then the first one step nearer each time.
+  std::vector<std::string> ladder{from};
+  std::string_view at = from;
+  int left = -1;
+  for (;;) {
+    std::size_t best = capitals.size();
+    for (std::size_t i = 0; i < capitals.size(); ++i) {
+      if (distance[i] < 0 || Differences(at, capitals[i]) != 1) continue;
+      if (left >= 0 && distance[i] != left - 1) continue;
+      if (best == capitals.size() || distance[i] < distance[best]) best = i;
+    }
+    if (best == capitals.size()) return {};
+    ladder.push_back(capitals[best]);
+    at = capitals[best];
+    left = distance[best];
+    if (left == 1) break;
+  }
+  ladder.push_back(to);
+  return ladder;
+}
+
+// Whether `word` matches `pattern` (valid, in capitals), by the table of
+// which pattern prefixes match which word prefixes.
+bool OracleMatches(const std::string& pattern, const std::string& word) {
+  std::vector<char> previous(word.size() + 1, 0), current(word.size() + 1, 0);
+  previous[0] = 1;
+  for (const char c : pattern) {
+    current[0] = c == '*' && previous[0];
+    for (std::size_t w = 1; w <= word.size(); ++w) {
+      current[w] = c == '*' ? (previous[w] || current[w - 1])
+                            : (previous[w - 1] && (c == '?' || c == word[w - 1]));
+    }
+    previous.swap(current);
+  }
+  return previous[word.size()];
+}
+
+void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::string& from,
+                 const std::string& to) {
+  const std::vector<std::string> ladder = FindWordLadder(dic, from, to);
+  const std::string start = Capitalise(from);
+  const std::string goal = Capitalise(to);
+  const std::size_t n = start.size();
+  if (n == 0 || n > 255 || goal.size() != n) {
+    Check(ladder.empty());
+    return;
+  }
+  // The distinct capitals of this length, in the order the range gives them.
+  std::vector<std::string> capitals;
+  std::set<std::string> seen;
+  for (const std::string& word : words) {
+    if (word.size() == n && seen.insert(Capitalise(word)).second) {
+      capitals.push_back(Capitalise(word));
+    }
+  }
+  if (!ladder.empty()) {
+    Check(ladder.front() == start && ladder.back() == goal);
+    for (std::size_t i = 1; i < ladder.size(); ++i) {
+      Check(ladder[i].size() == n && Differences(ladder[i - 1], ladder[i]) == 1);
+      if (i + 1 < ladder.size()) Check(seen.count(ladder[i]) == 1);
+    }
+  }
+  if (capitals.size() <= 300) Check(ladder == OracleLadder(capitals, start, goal));
+}
+
+// A pattern that begins with a letter reads that letter's range, which in a
+// dictionary not grouped by initial letter need not hold all its words.
+void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern) {
+  std::vector<std::string> found;
+  FindPatternMatches(dic, pattern, found);
+  if (InvalidPatternCharacter(pattern)) {
+    Check(found.empty());
+    return;
+  }
+  std::vector<std::string> candidates = words;
+  if (!pattern.empty() && pattern[0] != '?' && pattern[0] != '*') {
+    candidates.clear();
+    dic.BeginRangeAnyLength(pattern[0], 1, pattern[0]);
+    for (std::string word; dic.NextWord(word);) candidates.push_back(word);
+  }
+  std::vector<std::string> expected;
+  const std::string capitals = Capitalise(pattern);
+  for (const std::string& word : candidates) {
+    if (OracleMatches(capitals, Capitalise(word))) expected.push_back(Capitalise(word));
+  }
+  Check(found == expected);
+}
+
+}  // namespace
+}  // namespace quorvel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> lines = Split(input, '\n');
+  const std::vector<std::string_view> header = Split(lines.front(), ' ');
+
+  TDic dic("/nonexistent-quorvel-fuzz/");
+  std::string previous;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (!line.empty() && static_cast<unsigned char>(line[0]) >= 0x80) {
+      dic.Entries.Add(std::string(line));
+      previous = DecodeEntry(previous, line).word;
+    } else {
+      dic.Entries.Add(EncodeEntry(previous, std::string(line), false, false, false));
+      previous = std::string(line);
+    }
+  }
+
+  std::vector<std::string> words;
+  dic.BeginRangeAnyLength('a', 1, 'z');
+  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  if (words.size() > 5000) return 0;  // keeps the quadratic checks quick
+
+  const auto headerWord = [&](std::size_t i, const std::string& otherwise) {
+    return i < header.size() ? std::string(header[i]) : otherwise;
+  };
+  const std::string first = words.empty() ? "cat" : words.front();
+  const std::string last = words.empty() ? "dog" : words.back();
+  const std::string from = headerWord(0, first);
+  const std::string to = headerWord(1, last);
+  const std::string pattern = headerWord(2, "*" + last.substr(last.size() / 2));
+
+  CheckLadder(dic, words, from, to);
+  CheckLadder(dic, words, first, last);
+  for (const std::string& word : words) {
+    if (word.size() == first.size() && word != first) {
+      CheckLadder(dic, words, first, word);
+      break;
+    }
+  }
+
+  CheckPattern(dic, words, pattern);
+  CheckPattern(dic, words, "*");
+  std::string blanked = first;
+  for (std::size_t i = 1; i < blanked.size(); i += 2) blanked[i] = '?';
+  CheckPattern(dic, words, blanked);
+  CheckPattern(dic, words, "?*" + last.substr(last.size() - std::min<std::size_t>(last.size(), 2)));
+
+  const std::vector<std::string> bases{from, to, first, last, pattern, blanked};
+  const std::vector<std::vector<std::string>> many = FindOneLetterVariantsOfEach(dic, bases);
+  Check(many.size() == bases.size());
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    std::vector<std::string> single;
+    FindOneLetterVariants(dic, bases[i], single);
+    Check(many[i] == single);
+  }
+  return 0;
+}
