@@ -1,4 +1,5 @@
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -183,22 +184,42 @@ TEST_F(ConfigurationTest, NameWithoutFolderIsTakenFromTheCurrentFolder) {
 }
 
 // The write fails before anything is loaded: the error names the file, the
-// choice is kept in LargeDictionaryPath, and no not-found message follows.
+// choice is kept in LargeDictionaryPath, no not-found message follows, and
+// what stands at the file's place stays as it was.
 TEST_F(ConfigurationTest, FailedWriteRaisesBeforeLoading) {
-  std::filesystem::create_directory(Ini());
-  const std::string chosen = elsewhere.Write("words.txt", "some words\n");
-  backend.ExpectOpenDialog(chosen);
-  auto dic = std::make_unique<TDic>(program.Dir());
-  try {
-    dic->LoadLargeDictionary();
-    FAIL() << "no error";
-  } catch (const EIniFileException& error) {
-    EXPECT_STREQ(error.what(), ("Unable to write to " + program.Dir() + "Dic.ini").c_str());
+  const std::string readOnly = "[Files]\nLarge Dictionary=" + elsewhere.File("gone.dic") + "\n";
+  struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> expectKept;
+  } const cases[] = {
+      {"folder in place of the file", [&] { std::filesystem::create_directory(Ini()); },
+       [&] { EXPECT_TRUE(std::filesystem::is_directory(Ini())); }},
+      {"file marked read-only",
+       [&] {
+         program.Write("Dic.ini", readOnly);
+         std::filesystem::permissions(Ini(), std::filesystem::perms(0444));
+       },
+       [&] { EXPECT_EQ(ReadAll(Ini()), readOnly); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Ini());
+    c.prepare();
+    const std::string chosen = elsewhere.Write("words.txt", "some words\n");
+    backend.ExpectOpenDialog(chosen);
+    auto dic = std::make_unique<TDic>(program.Dir());
+    try {
+      dic->LoadLargeDictionary();
+      FAIL() << "no error";
+    } catch (const EIniFileException& error) {
+      EXPECT_STREQ(error.what(), ("Unable to write to " + program.Dir() + "Dic.ini").c_str());
+    }
+    EXPECT_FALSE(dic->Loaded);
+    EXPECT_EQ(dic->Entries.size(), 0u);
+    EXPECT_EQ(dic->LargeDictionaryPath, chosen);
+    c.expectKept();
   }
-  EXPECT_FALSE(dic->Loaded);
-  EXPECT_EQ(dic->Entries.size(), 0u);
-  EXPECT_EQ(dic->LargeDictionaryPath, chosen);
-  EXPECT_TRUE(std::filesystem::is_directory(Ini()));
 }
 
 TEST_F(ConfigurationTest, WriteKeepsTheRestOfTheFile) {
