@@ -1,5 +1,6 @@
 #include "platform/ini_file.h"
 
+#include <cerrno>
 #include <utility>
 
 #include <sys/stat.h>
@@ -192,6 +193,21 @@ std::string WithIniValue(std::string_view text, std::string_view section, std::s
   return result;
 }
 
+namespace {
+
+// Makes the folders that lead to `fileName` where they are missing, private
+// to the user as a configuration folder should be. A folder that cannot be
+// made is left to the write that follows to report.
+void CreateFoldersFor(const std::string& fileName) {
+  for (std::size_t slash = fileName.find('/', 1); slash != std::string::npos;
+       slash = fileName.find('/', slash + 1)) {
+    const std::string folder = fileName.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace
+
 bool MayWrite(const std::string& path) {
   struct stat info;
   return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
@@ -225,6 +241,7 @@ void TIniFile::WriteString(const std::string& section, const std::string& key,
   if (unreadable_ || !IniCanWrite(section, key, value)) fail();
   if (::access(fileName_.c_str(), F_OK) == 0 && !MayWrite(fileName_)) fail();
   std::string text = WithIniValue(text_, section, key, value);
+  CreateFoldersFor(fileName_);
   try {
     FileSystem().ReplaceFile(fileName_, text, /*allowInPlace=*/true);
   } catch (const Exception&) {

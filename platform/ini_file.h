@@ -70,7 +70,8 @@ class TIniFile {
                          const std::string& defaultValue) const;
 
   // Sets `key` in `section` to `value` by WithIniValue and writes the file at
-  // once, creating the file, the section or the key as needed. The file is
+  // once, creating the file (and the folders that lead to it, private to the
+  // user), the section or the key as needed. The file is
   // replaced through a temporary file and a rename, so a failed write leaves
   // the old file whole; where the folder takes no new file but the file
   // itself is writable, it is written in place. Raises EIniFileException
