@@ -79,7 +79,7 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
       .add_option_function<std::string>(
           "-d,--dictionary", [&dictionary](const std::string& name) { dictionary = name; },
           "Dictionary file, packed or plain text (default: the\n"
-          "large dictionary configured beside the program, Full.Dic)")
+          "large dictionary that Dic.ini names, Full.Dic)")
       ->type_name("FILE");
 }
 

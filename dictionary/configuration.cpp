@@ -1,15 +1,22 @@
 // The configuration file "Dic.ini" and the program's shared dictionary.
 //
-// "Dic.ini" lies in the program's folder. Its section [Files] names the
-// dictionary files under the keys "Small Dictionary", "Medium Dictionary" and
-// "Large Dictionary"; a missing key stands for the program's folder followed
-// by "Small.Dic", "General.Dic" or "Full.Dic". Values are used as written, so
-// a name without a folder is looked for in the process's current folder.
+// "Dic.ini" lies in the program's folder when that folder can be written
+// (the portable layout: a build folder, an unpacked copy). Otherwise, as for
+// an installed program, the user's own $XDG_CONFIG_HOME/quorvel/Dic.ini takes
+// its place for reading and writing, and the one beside the program, when
+// present, gives the values the user's file lacks. Its section [Files] names
+// the dictionary files under the keys "Small Dictionary", "Medium
+// Dictionary" and "Large Dictionary"; a missing key stands for the
+// program's folder followed by "Small.Dic", "General.Dic" or "Full.Dic".
+// Values are used as written, so a name without a folder is looked for in
+// the process's current folder.
 
+#include <optional>
 #include <string>
 
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
+#include "platform/application.h"
 #include "platform/files.h"
 #include "platform/ini_file.h"
 
@@ -17,9 +24,47 @@ namespace quorvel {
 namespace {
 
 constexpr const char* kConfigurationFile = "Dic.ini";
+constexpr const char* kUserFolder = "quorvel/";
 constexpr const char* kFilesSection = "Files";
 constexpr const char* kLargeKey = "Large Dictionary";
 constexpr const char* kLargeDefault = "Full.Dic";
+
+// Dic.ini as the program sees it, in either layout: the file it reads and
+// writes, and in the installed layout the one beside the program that gives
+// the starting values.
+class TDicIni {
+ public:
+  explicit TDicIni(const std::string& programDir)
+      : TDicIni(programDir + kConfigurationFile, UserFileFor(programDir)) {}
+
+  std::string Read(const std::string& key, const std::string& defaultValue) const {
+    const std::string startingValue =
+        starting_ ? starting_->ReadString(kFilesSection, key, defaultValue) : defaultValue;
+    return own_.ReadString(kFilesSection, key, startingValue);
+  }
+
+  void Write(const std::string& key, const std::string& value) {
+    own_.WriteString(kFilesSection, key, value);
+  }
+
+ private:
+  TDicIni(const std::string& besideProgram, const std::string& userFile)
+      : own_(userFile.empty() ? besideProgram : userFile) {
+    if (!userFile.empty()) starting_.emplace(besideProgram);
+  }
+
+  // The user's own Dic.ini when it takes the place of the one beside the
+  // program, that is when the program's folder cannot be written and the
+  // user's configuration folder is known; else empty.
+  static std::string UserFileFor(const std::string& programDir) {
+    if (MayWrite(programDir)) return {};
+    const std::string folder = UserConfigFolder();
+    return folder.empty() ? folder : folder + kUserFolder + kConfigurationFile;
+  }
+
+  TIniFile own_;
+  std::optional<TIniFile> starting_;
+};
 
 }  // namespace
 
@@ -28,7 +73,7 @@ std::unique_ptr<TDic> WordDic;
 void StartDictionaryUnit() { WordDic = CreateDic(); }
 
 void TDic::ReadConfiguration() {
-  const TIniFile ini(ProgramDir + kConfigurationFile);
+  const TDicIni ini(ProgramDir);
   struct TSetting {
     const char* key;
     const char* defaultName;
@@ -40,14 +85,13 @@ void TDic::ReadConfiguration() {
       {kLargeKey, kLargeDefault, LargeDictionaryPath},
   };
   for (const TSetting& setting : settings) {
-    setting.field = ini.ReadString(kFilesSection, setting.key, ProgramDir + setting.defaultName);
+    setting.field = ini.Read(setting.key, ProgramDir + setting.defaultName);
     if (!FileExists(setting.field)) setting.field.clear();
   }
 }
 
 std::string TDic::ConfiguredLargeDictionary() const {
-  const TIniFile ini(ProgramDir + kConfigurationFile);
-  return ini.ReadString(kFilesSection, kLargeKey, ProgramDir + kLargeDefault);
+  return TDicIni(ProgramDir).Read(kLargeKey, ProgramDir + kLargeDefault);
 }
 
 // A name confirmed in the dialog is written before the load, so the next run
@@ -56,8 +100,8 @@ std::string TDic::ConfiguredLargeDictionary() const {
 // configured name reaches LoadDictionary as it is, which then asks once more;
 // that second choice is loaded but not remembered.
 void TDic::LoadLargeDictionary() {
-  TIniFile ini(ProgramDir + kConfigurationFile);
-  LargeDictionaryPath = ini.ReadString(kFilesSection, kLargeKey, ProgramDir + kLargeDefault);
+  TDicIni ini(ProgramDir);
+  LargeDictionaryPath = ini.Read(kLargeKey, ProgramDir + kLargeDefault);
   if (!FileExists(LargeDictionaryPath)) {
     EnsureDicForm();
     TOpenDialog& dialog = DicForm->OpenDialog1;
@@ -65,7 +109,7 @@ void TDic::LoadLargeDictionary() {
     dialog.InitialDir = ProgramDir;
     if (dialog.Execute()) {
       LargeDictionaryPath = dialog.FileName;
-      ini.WriteString(kFilesSection, kLargeKey, LargeDictionaryPath);
+      ini.Write(kLargeKey, LargeDictionaryPath);
     }
   }
   LoadDictionary(LargeDictionaryPath);

@@ -1,6 +1,7 @@
 #include "platform/application.h"
 
 #include <climits>
+#include <cstdlib>
 #include <optional>
 
 #include <unistd.h>
@@ -25,6 +26,20 @@ std::string ProgramFolder() {
   const std::string path = ProgramFilePath();
   const std::size_t slash = path.rfind('/');
   return slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+}
+
+std::string UserConfigFolder() {
+  // Relative paths in these variables are to be ignored, as the user's
+  // configuration must not depend on the current folder.
+  const auto absolute = [](const char* path) { return path != nullptr && path[0] == '/'; };
+  const auto asFolder = [](std::string path) {
+    while (!path.empty() && path.back() == '/') path.pop_back();
+    return path + "/";
+  };
+  const char* configHome = std::getenv("XDG_CONFIG_HOME");
+  if (absolute(configHome)) return asFolder(configHome);
+  const char* home = std::getenv("HOME");
+  return absolute(home) ? asFolder(home) + ".config/" : std::string();
 }
 
 std::string ApplicationTitleFor(const std::string& programPath) {

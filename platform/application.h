@@ -13,6 +13,11 @@ std::string ProgramFilePath();
 // Folder of the running program's file, with a trailing '/'.
 std::string ProgramFolder();
 
+// The user's folder for configuration files, with a trailing '/':
+// $XDG_CONFIG_HOME when it is an absolute path, else $HOME/.config/ when
+// $HOME is one. Empty when neither gives a folder.
+std::string UserConfigFolder();
+
 // The title rule applied to a program file path: the file name without its
 // folder, cut before its first '.', every letter after the first character in
 // lowercase. "/opt/Quorvel-CLI.bin" gives "Quorvel-cli".

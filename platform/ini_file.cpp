@@ -1,45 +1,15 @@
 #include "platform/ini_file.h"
 
-#include <algorithm>
-#include <cstddef>
-#include <new>
-#include <string_view>
+#include <cerrno>
 #include <utility>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
 
-// Values are 8-bit strings taken byte for byte, so SimpleIni needs none of
-// its character conversions; its implementation is compiled here, once.
-#define SI_NO_CONVERSION
-#define SI_IMPLEMENTATION
-#include <SimpleIni.h>
-
 namespace quorvel {
-
-// Reading goes through SimpleIni. Writing does not use its Save, which
-// rebuilds the whole file (merging repeated sections, dropping lines it does
-// not understand and comments after the last key); instead the file's own
-// bytes are edited where the key's line is, found by the same line rules
-// SimpleIni reads with (LineAt below).
-class TIniFile::TParsed {
- public:
-  explicit TParsed(const std::string& text) {
-    ini_.SetMultiKey(true);  // so that the first of repeated keys counts
-    ini_.SetMultiLine(false);
-    ini_.SetQuotes(false);
-    ini_.SetAllowKeyOnly(false);
-    if (ini_.LoadData(text.data(), text.size()) == SI_NOMEM) throw std::bad_alloc();
-  }
-
-  const char* Find(const std::string& section, const std::string& key) const {
-    return ini_.GetValue(section.c_str(), key.c_str(), nullptr);
-  }
-
- private:
-  CSimpleIniA ini_;
-};
-
 namespace {
 
 constexpr std::string_view kUtf8Signature = "\xEF\xBB\xBF";
@@ -67,7 +37,7 @@ std::string_view TrimLeft(std::string_view s) {
   return s;
 }
 
-// One line of the file and what it holds. A line ends at CR LF, CR or LF.
+// One line of the text and what it holds.
 struct TLine {
   enum class TKind { Other, Section, Key };
 
@@ -79,10 +49,7 @@ struct TLine {
   std::size_t valueBegin = 0;  // Key: first byte of the value after the blanks
 };
 
-// The line starting at `begin` of `text`. A section line is '[' name ']',
-// anything after the ']' ignored; a key line is name '=' value, its name not
-// empty; a line whose first non-blank byte is ';' or '#' is a comment. A '['
-// line without ']' and a line without '=' count for nothing.
+// The line starting at `begin` of `text`, by the rules in the header.
 TLine LineAt(std::string_view text, std::size_t begin) {
   TLine line;
   line.begin = begin;
@@ -111,79 +78,141 @@ TLine LineAt(std::string_view text, std::size_t begin) {
   return line;
 }
 
-// The line end the file already uses, so added lines match it.
-std::string_view LineEndOf(std::string_view text) {
-  const std::size_t p = text.find_first_of("\r\n");
-  if (p != std::string_view::npos && text[p] == '\r' && p + 1 < text.size() &&
-      text[p + 1] == '\n') {
-    return "\r\n";
-  }
-  return "\n";
-}
+// Where a key is in a text, or where it would go.
+struct TKeyPlace {
+  bool found = false;
+  TLine line;  // found: the key's line
 
-// `text` with `key` in `section` set to `value`. The first such key (in the
-// first section of that name, then any later one) gets the new value in
-// place; else the key is added after the last key of the first such section;
-// else the section is added at the end. Bytes after a NUL are never read and
-// stay where they are.
-std::string WithValue(const std::string& text, const std::string& section, const std::string& key,
-                      const std::string& value) {
-  const std::string_view all(text);
-  const std::size_t limit = std::min(all.find('\0'), all.size());
-  const std::string_view visible = all.substr(0, limit);
-  const std::string_view lineEnd = LineEndOf(visible);
-  const std::string entry = key + "=" + value;
+  // Not found: whether a section of that name exists. If so, a new key goes
+  // at `insertAt`, the end of the first such section's last key line (or of
+  // its header), and `insertAtLineStart` tells whether a line end precedes
+  // that point; if not, a new section goes at the end of the text.
+  bool sectionFound = false;
+  std::size_t insertAt = 0;
+  bool insertAtLineStart = true;
+};
 
+// The one walk over the lines that reading and writing share.
+TKeyPlace FindKey(std::string_view text, std::string_view section, std::string_view key) {
+  TKeyPlace place;
+  const std::size_t begin = text.starts_with(kUtf8Signature) ? kUtf8Signature.size() : 0;
   // Lines before the first section header belong to the section "".
   bool inSection = section.empty();
-  bool firstSectionOpen = inSection;
-  bool seenSection = inSection;
-  const std::size_t begin = visible.starts_with(kUtf8Signature) ? kUtf8Signature.size() : 0;
-  std::size_t p = begin;
-  std::size_t afterLastKey = p;   // where a new key goes
-  bool lastKeyHasLineEnd = true;  // whether a line end follows that point
-  while (p < visible.size()) {
-    const TLine line = LineAt(visible, p);
+  bool inFirstSection = inSection;
+  place.sectionFound = inSection;
+  place.insertAt = begin;
+  for (std::size_t p = begin; p < text.size();) {
+    const TLine line = LineAt(text, p);
     p = line.end;
     if (line.kind == TLine::TKind::Section) {
       inSection = SameName(line.name, section);
-      if (firstSectionOpen) firstSectionOpen = false;
-      if (inSection && !seenSection) {
-        seenSection = firstSectionOpen = true;
-        afterLastKey = line.end;
-        lastKeyHasLineEnd = line.end > line.contentEnd;
+      inFirstSection = inSection && !place.sectionFound;
+      if (inFirstSection) {
+        place.sectionFound = true;
+        place.insertAt = line.end;
+        place.insertAtLineStart = line.end > line.contentEnd;
       }
       continue;
     }
     if (line.kind != TLine::TKind::Key || !inSection) continue;
     if (SameName(line.name, key)) {
-      return text.substr(0, line.valueBegin) + value + text.substr(line.contentEnd);
+      place.found = true;
+      place.line = line;
+      return place;
     }
-    if (firstSectionOpen) {
-      afterLastKey = line.end;
-      lastKeyHasLineEnd = line.end > line.contentEnd;
+    if (inFirstSection) {
+      place.insertAt = line.end;
+      place.insertAtLineStart = line.end > line.contentEnd;
     }
   }
+  return place;
+}
 
-  std::string added;
-  std::size_t at = afterLastKey;
-  if (!seenSection) {
-    at = limit;
-    if (at > begin && !IsLineEnd(visible[at - 1])) added += lineEnd;
-    if (at > begin) added += lineEnd;  // a blank line before the new section
-    added += "[" + section + "]";
-    added += lineEnd;
-    added += entry;
-    added += lineEnd;
-  } else if (lastKeyHasLineEnd) {
-    added = entry + std::string(lineEnd);
-  } else {
-    added = std::string(lineEnd) + entry;
-  }
-  return text.substr(0, at) + added + text.substr(at);
+// The line end the text already uses, so added lines match it. A lone CR is
+// not copied: a CR that new text followed with an LF would merge the two.
+std::string_view LineEndOf(std::string_view text) {
+  const std::size_t p = text.find_first_of("\r\n");
+  if (p != std::string_view::npos && text.substr(p, 2) == "\r\n") return "\r\n";
+  return "\n";
 }
 
 }  // namespace
+
+std::optional<std::string> ReadIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key) {
+  const TKeyPlace place = FindKey(text, section, key);
+  if (!place.found) return std::nullopt;
+  const TLine& line = place.line;
+  return std::string(TrimRight(text.substr(line.valueBegin, line.contentEnd - line.valueBegin)));
+}
+
+bool IniCanWrite(std::string_view section, std::string_view key, std::string_view value) {
+  const auto fitsLine = [](std::string_view s) {
+    return s.find_first_of(std::string_view("\r\n\0", 3)) == std::string_view::npos &&
+           (s.empty() || (!IsBlank(s.front()) && !IsBlank(s.back())));
+  };
+  return fitsLine(section) && section.find(']') == std::string_view::npos && fitsLine(key) &&
+         !key.empty() && key.find('=') == std::string_view::npos && key.find_first_of(";#[") != 0 &&
+         fitsLine(value) && value.size() <= TIniFile::kMaxValueLength;
+}
+
+std::string WithIniValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value) {
+  const TKeyPlace place = FindKey(text, section, key);
+  std::string result;
+  if (place.found) {
+    result = text.substr(0, place.line.valueBegin);
+    result += value;
+    result += text.substr(place.line.contentEnd);
+    return result;
+  }
+
+  const std::string_view lineEnd = LineEndOf(text);
+  const std::string entry = std::string(key) + "=" + std::string(value);
+  std::string added;
+  std::size_t at = place.insertAt;
+  if (place.sectionFound) {
+    added = place.insertAtLineStart ? entry + std::string(lineEnd) : std::string(lineEnd) + entry;
+  } else {
+    at = text.size();
+    const std::size_t begin = text.starts_with(kUtf8Signature) ? kUtf8Signature.size() : 0;
+    if (at > begin) {
+      if (!IsLineEnd(text.back())) added += lineEnd;
+      // A blank line before the new section; after a lone CR an LF would
+      // join it instead, so that blank line ends in CR LF.
+      added += text.back() == '\r' ? "\r\n" : lineEnd;
+    }
+    added += "[" + std::string(section) + "]";
+    added += lineEnd;
+    added += entry;
+    added += lineEnd;
+  }
+  result = text.substr(0, at);
+  result += added;
+  result += text.substr(at);
+  return result;
+}
+
+namespace {
+
+// Makes the folders that lead to `fileName` where they are missing, private
+// to the user as a configuration folder should be. A folder that cannot be
+// made is left to the write that follows to report.
+void CreateFoldersFor(const std::string& fileName) {
+  for (std::size_t slash = fileName.find('/', 1); slash != std::string::npos;
+       slash = fileName.find('/', slash + 1)) {
+    const std::string folder = fileName.substr(0, slash);
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  }
+}
+
+}  // namespace
+
+bool MayWrite(const std::string& path) {
+  struct stat info;
+  return ::stat(path.c_str(), &info) == 0 && (info.st_mode & 0222) != 0 &&
+         ::access(path.c_str(), W_OK) == 0;
+}
 
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   if (FileSystem().FileExists(fileName_)) {
@@ -196,34 +225,29 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
       unreadable_ = true;
     }
   }
-  parsed_ = std::make_unique<TParsed>(text_);
 }
-
-TIniFile::~TIniFile() = default;
 
 std::string TIniFile::ReadString(const std::string& section, const std::string& key,
                                  const std::string& defaultValue) const {
-  const char* value = parsed_->Find(section, key);
-  if (value == nullptr) return defaultValue;
-  const std::string_view found(value);
-  return std::string(found.substr(0, kMaxValueLength));
+  std::optional<std::string> value = ReadIniValue(text_, section, key);
+  if (!value) return defaultValue;
+  if (value->size() > kMaxValueLength) value->resize(kMaxValueLength);
+  return *value;
 }
 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   const auto fail = [this] { throw EIniFileException("Unable to write to " + fileName_); };
-  if (unreadable_ || value.find_first_of(std::string_view("\r\n\0", 3)) != std::string::npos) {
-    fail();
-  }
-  std::string text = WithValue(text_, section, key, value);
-  auto parsed = std::make_unique<TParsed>(text);
+  if (unreadable_ || !IniCanWrite(section, key, value)) fail();
+  if (::access(fileName_.c_str(), F_OK) == 0 && !MayWrite(fileName_)) fail();
+  std::string text = WithIniValue(text_, section, key, value);
+  CreateFoldersFor(fileName_);
   try {
     FileSystem().ReplaceFile(fileName_, text, /*allowInPlace=*/true);
   } catch (const Exception&) {
     fail();
   }
   text_ = std::move(text);
-  parsed_ = std::move(parsed);
 }
 
 }  // namespace quorvel

@@ -1,16 +1,52 @@
 // An INI file (section headers in brackets, one "key=value" per line), read
-// and written the way a program's own settings file is: section and key names
-// match without regard to ASCII case, surrounding blanks are trimmed, lines
-// beginning with ';' or '#' are comments, and a write changes only the line of
-// the key it sets, so every other section, key, comment and line end stays
-// byte for byte as it was.
+// and written the way a program's own settings file is. Reading and writing
+// find a key by one set of line rules (ReadIniValue, WithIniValue):
+// - a line ends at CR LF, CR or LF; a UTF-8 signature at the start is skipped;
+// - a line whose first non-blank byte is ';' or '#' is a comment;
+// - '[' name ']' starts a section, whatever follows the ']';
+// - name '=' value is a key, its name not empty;
+// - any other line ('[' without ']', no '=') counts for nothing;
+// - section and key names match without regard to ASCII case, and blanks
+//   (spaces, tabs) around names and values are trimmed;
+// - lines before the first section header belong to the section "";
+// - of repeated keys, also in repeated sections, the first in the file counts.
+// A write changes only the line of the key it sets, or adds lines for it, so
+// every other section, key, comment and line end stays byte for byte.
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace quorvel {
+
+// The value of `key` in `section` of the INI text `text` with its blanks
+// trimmed, or nothing when the section or the key is missing.
+std::optional<std::string> ReadIniValue(std::string_view text, std::string_view section,
+                                        std::string_view key);
+
+// Whether key lines can carry `key` in `section` set to `value` so that they
+// read back as written: no name or value holds a line break or a NUL, or a
+// blank at either end (reading trims those); the section's name holds no
+// ']'; the key is not empty, holds no '=' and does not start like a comment
+// or a section; the value has at most TIniFile::kMaxValueLength bytes.
+bool IniCanWrite(std::string_view section, std::string_view key, std::string_view value);
+
+// `text` with `key` in `section` set to `value`, which must satisfy
+// IniCanWrite. The key that ReadIniValue finds gets the new value in place;
+// else the key is added after the last key of the first such section; else
+// the section is added at the end. Added lines end the way the file's first
+// line does (CR LF or LF).
+std::string WithIniValue(std::string_view text, std::string_view section, std::string_view key,
+                         std::string_view value);
+
+// Whether a settings file may be written at `path`, an existing file or the
+// folder that is to take one: the system grants write access and the mode
+// has at least one write bit. The second part keeps a file or folder marked
+// read-only (such as mode 0444) from being rewritten by a user whom the
+// system lets write anything (root).
+bool MayWrite(const std::string& path);
 
 class TIniFile {
  public:
@@ -22,36 +58,32 @@ class TIniFile {
   // creates it. A file that exists but cannot be read also reads as empty;
   // WriteString then refuses, since it would replace contents it never saw.
   explicit TIniFile(std::string fileName);
-  ~TIniFile();
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
 
   const std::string& FileName() const { return fileName_; }
 
-  // The value of `key` in `section`, at most kMaxValueLength characters, or
-  // `defaultValue` when the file, the section or the key is missing. A key
-  // present with an empty value reads as empty. Of repeated keys (or keys in
-  // repeated sections) the first in the file counts.
+  // The value of `key` in `section` by ReadIniValue, cut to kMaxValueLength
+  // characters, or `defaultValue` when the file, the section or the key is
+  // missing. A key present with an empty value reads as empty.
   std::string ReadString(const std::string& section, const std::string& key,
                          const std::string& defaultValue) const;
 
-  // Sets `key` in `section` to `value` and writes the file at once, creating
-  // the file, the section or the key as needed. The file is replaced through
-  // a temporary file and a rename, so a failed write leaves the old file
-  // whole; where the folder takes no new file but the file itself is
-  // writable, it is written in place. Raises EIniFileException with the text
-  // "Unable to write to " + FileName() when the file cannot be written, the
-  // existing file could not be read, or `value` holds a line break (which no
-  // INI line can carry).
+  // Sets `key` in `section` to `value` by WithIniValue and writes the file at
+  // once, creating the file (and the folders that lead to it, private to the
+  // user), the section or the key as needed. The file is
+  // replaced through a temporary file and a rename, so a failed write leaves
+  // the old file whole; where the folder takes no new file but the file
+  // itself is writable, it is written in place. Raises EIniFileException
+  // with the text "Unable to write to " + FileName() when the file cannot be
+  // written, is marked read-only (see MayWrite), could not be read, or when
+  // the lines cannot carry the key or the value (see IniCanWrite).
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
  private:
-  class TParsed;
-
   std::string fileName_;
   std::string text_;  // the file's bytes as read or last written
   bool unreadable_ = false;
-  std::unique_ptr<TParsed> parsed_;
 };
 
 }  // namespace quorvel

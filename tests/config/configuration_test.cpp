@@ -1,4 +1,6 @@
+#include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -8,6 +10,7 @@
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
+#include "platform/application.h"
 #include "platform/errors.h"
 #include "tests/support/test_backend.h"
 
@@ -58,6 +61,24 @@ class ConfigurationTest : public ::testing::Test {
     ASSERT_LT(index, backend.Events.size());
     EXPECT_EQ(backend.Events[index].kind, TKind::Message);
     EXPECT_EQ(backend.Events[index].text, "Dictionary file " + name + " not found");
+  }
+
+  // Picks a file in the dialog whose choice cannot be written to `iniName`:
+  // the error names that file, the choice is kept in LargeDictionaryPath,
+  // and nothing is loaded, so no not-found message follows.
+  void ExpectChoiceNotWritten(const std::string& iniName) {
+    const std::string chosen = elsewhere.Write("words.txt", "some words\n");
+    backend.ExpectOpenDialog(chosen);
+    auto dic = std::make_unique<TDic>(program.Dir());
+    try {
+      dic->LoadLargeDictionary();
+      ADD_FAILURE() << "no error";
+    } catch (const EIniFileException& error) {
+      EXPECT_STREQ(error.what(), ("Unable to write to " + iniName).c_str());
+    }
+    EXPECT_FALSE(dic->Loaded);
+    EXPECT_EQ(dic->Entries.size(), 0u);
+    EXPECT_EQ(dic->LargeDictionaryPath, chosen);
   }
 
   TTestBackend backend;
@@ -182,23 +203,31 @@ TEST_F(ConfigurationTest, NameWithoutFolderIsTakenFromTheCurrentFolder) {
   EXPECT_EQ(AllWords(*dic), (Words{"current", "folder"}));
 }
 
-// The write fails before anything is loaded: the error names the file, the
-// choice is kept in LargeDictionaryPath, and no not-found message follows.
+// The write fails before anything is loaded, and what stands at the file's
+// place stays as it was.
 TEST_F(ConfigurationTest, FailedWriteRaisesBeforeLoading) {
-  std::filesystem::create_directory(Ini());
-  const std::string chosen = elsewhere.Write("words.txt", "some words\n");
-  backend.ExpectOpenDialog(chosen);
-  auto dic = std::make_unique<TDic>(program.Dir());
-  try {
-    dic->LoadLargeDictionary();
-    FAIL() << "no error";
-  } catch (const EIniFileException& error) {
-    EXPECT_STREQ(error.what(), ("Unable to write to " + program.Dir() + "Dic.ini").c_str());
+  const std::string readOnly = "[Files]\nLarge Dictionary=" + elsewhere.File("gone.dic") + "\n";
+  struct {
+    const char* name;
+    std::function<void()> prepare;
+    std::function<void()> expectKept;
+  } const cases[] = {
+      {"folder in place of the file", [&] { std::filesystem::create_directory(Ini()); },
+       [&] { EXPECT_TRUE(std::filesystem::is_directory(Ini())); }},
+      {"file marked read-only",
+       [&] {
+         program.Write("Dic.ini", readOnly);
+         std::filesystem::permissions(Ini(), std::filesystem::perms(0444));
+       },
+       [&] { EXPECT_EQ(ReadAll(Ini()), readOnly); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(Ini());
+    c.prepare();
+    ExpectChoiceNotWritten(Ini());
+    c.expectKept();
   }
-  EXPECT_FALSE(dic->Loaded);
-  EXPECT_EQ(dic->Entries.size(), 0u);
-  EXPECT_EQ(dic->LargeDictionaryPath, chosen);
-  EXPECT_TRUE(std::filesystem::is_directory(Ini()));
 }
 
 TEST_F(ConfigurationTest, WriteKeepsTheRestOfTheFile) {
@@ -254,6 +283,150 @@ TEST_F(ConfigurationTest, DefaultsStandBesideTheProgram) {
   std::filesystem::remove(program.File("Full.Dic"));
   EXPECT_EQ(dic.ConfiguredLargeDictionary(), program.Dir() + "Full.Dic");
   EXPECT_FALSE(std::filesystem::exists(Ini()));
+}
+
+// Sets or (with nullptr) unsets an environment variable for the guard's
+// lifetime.
+class TScopedEnv {
+ public:
+  TScopedEnv(const char* name, const char* value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    value ? ::setenv(name, value, 1) : ::unsetenv(name);
+  }
+  ~TScopedEnv() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+  TScopedEnv(const TScopedEnv&) = delete;
+  TScopedEnv& operator=(const TScopedEnv&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(UserConfigFolder, FollowsXdgConfigHomeThenHome) {
+  struct {
+    const char* configHome;
+    const char* home;
+    std::string expected;
+  } const cases[] = {
+      {"/cfg", "/home/ann", "/cfg/"},
+      {"/cfg//", "/home/ann", "/cfg/"},
+      {"", "/home/ann", "/home/ann/.config/"},
+      {nullptr, "/home/ann/", "/home/ann/.config/"},
+      {"relative/cfg", "/home/ann", "/home/ann/.config/"},
+      {nullptr, "relative", ""},
+      {nullptr, nullptr, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.configHome ? c.configHome : "(unset)") + " " +
+                 (c.home ? c.home : "(unset)"));
+    TScopedEnv configHome("XDG_CONFIG_HOME", c.configHome);
+    TScopedEnv home("HOME", c.home);
+    EXPECT_EQ(UserConfigFolder(), c.expected);
+  }
+}
+
+// The installed layout: the program's folder cannot be written (its mode has
+// no write bit, which holds for root too), so the user's own Dic.ini under
+// $XDG_CONFIG_HOME is read and written, and the one beside the program gives
+// the values it lacks.
+class InstalledConfigurationTest : public ConfigurationTest {
+ protected:
+  InstalledConfigurationTest() : configHome_("XDG_CONFIG_HOME", config.Path().c_str()) {}
+  ~InstalledConfigurationTest() override { ReadOnlyProgram(false); }
+
+  void ReadOnlyProgram(bool readOnly) {
+    std::filesystem::permissions(program.Path(), std::filesystem::perms(readOnly ? 0555 : 0755));
+  }
+
+  std::string UserIni() const { return config.File("quorvel/Dic.ini"); }
+
+  TTempDir config;
+
+ private:
+  TScopedEnv configHome_;
+};
+
+TEST_F(InstalledConfigurationTest, ChoiceIsRememberedInTheUsersFile) {
+  const std::string chosen = elsewhere.Write("words.txt", "Hello, World!\n");
+  ReadOnlyProgram(true);
+  backend.ExpectOpenDialog(chosen);
+  auto dic = Run();
+  ExpectDialogShown(0);
+  EXPECT_EQ(AllWords(*dic), (Words{"hello", "world"}));
+  EXPECT_EQ(ReadAll(UserIni()), "[Files]\nLarge Dictionary=" + chosen + "\n");
+  EXPECT_EQ(std::filesystem::status(config.File("quorvel")).permissions(),
+            std::filesystem::perms::owner_all);
+  EXPECT_FALSE(std::filesystem::exists(Ini()));
+
+  auto next = Run();
+  EXPECT_EQ(backend.Events.size(), 1u);
+  EXPECT_EQ(next->FileName, chosen);
+}
+
+TEST_F(InstalledConfigurationTest, FileBesideTheProgramGivesTheStartingValues) {
+  const std::string shipped = elsewhere.Write("shipped.txt", "shipped\n");
+  const std::string small = elsewhere.Write("small.txt", "small\n");
+  const std::string besideProgram =
+      "[Files]\nLarge Dictionary=" + shipped + "\nSmall Dictionary=" + small + "\n";
+  program.Write("Dic.ini", besideProgram);
+  ReadOnlyProgram(true);
+
+  auto dic = Run();
+  EXPECT_TRUE(backend.Events.empty());
+  EXPECT_EQ(AllWords(*dic), (Words{"shipped"}));
+  EXPECT_FALSE(std::filesystem::exists(UserIni())) << "reading created the user's file";
+
+  // The user's own value wins; the keys it lacks still come from beside
+  // the program, which is never written.
+  const std::string own = elsewhere.Write("own.txt", "own\n");
+  std::filesystem::create_directory(config.File("quorvel"));
+  config.Write("quorvel/Dic.ini", "[Files]\nLarge Dictionary=" + own + "\n");
+  dic = Run();
+  EXPECT_EQ(AllWords(*dic), (Words{"own"}));
+  EXPECT_EQ(dic->SmallDictionaryPath, small);
+
+  // A stale choice of the user's is asked about again and the answer goes
+  // to the user's file.
+  std::filesystem::remove(own);
+  backend.ExpectOpenDialog(shipped);
+  dic = Run();
+  EXPECT_EQ(ReadAll(UserIni()), "[Files]\nLarge Dictionary=" + shipped + "\n");
+  EXPECT_EQ(ReadAll(Ini()), besideProgram);
+}
+
+TEST_F(InstalledConfigurationTest, UsersFileThatCannotBeWrittenIsReported) {
+  struct {
+    const char* name;
+    std::function<void()> prepare;
+  } const cases[] = {
+      {"folder in place of the file", [&] { std::filesystem::create_directories(UserIni()); }},
+      {"file in place of the folder", [&] { config.Write("quorvel", "not a folder\n"); }},
+      {"file marked read-only",
+       [&] {
+         std::filesystem::create_directory(config.File("quorvel"));
+         config.Write("quorvel/Dic.ini", "; mine\n");
+         std::filesystem::permissions(UserIni(), std::filesystem::perms(0444));
+       }},
+  };
+  ReadOnlyProgram(true);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::filesystem::remove_all(config.File("quorvel"));
+    c.prepare();
+    ExpectChoiceNotWritten(UserIni());
+    EXPECT_FALSE(std::filesystem::exists(Ini()));
+  }
+}
+
+// A program folder that can be written keeps Dic.ini beside the program,
+// whatever the user's folder holds.
+TEST_F(InstalledConfigurationTest, WritableProgramFolderIgnoresTheUsersFile) {
+  std::filesystem::create_directory(config.File("quorvel"));
+  config.Write("quorvel/Dic.ini", "[Files]\nLarge Dictionary=" + elsewhere.File("x") + "\n");
+  program.Write("Full.Dic", "beside\n");
+  auto dic = Run();
+  EXPECT_TRUE(backend.Events.empty());
+  EXPECT_EQ(AllWords(*dic), (Words{"beside"}));
 }
 
 }  // namespace

@@ -2,12 +2,15 @@
 
 #include <cerrno>
 #include <filesystem>
+#include <random>
 #include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "tests/support/ini_check.h"
 #include "tests/support/test_backend.h"
 
 namespace quorvel {
@@ -34,6 +37,17 @@ class TFailingFileSystem : public TFileSystem {
     return -1;
   }
 };
+
+// Expects setting [Files] "Large Dictionary" to `value` to raise the
+// INI writer's error, which names the file.
+void ExpectUnableToWrite(TIniFile& ini, const std::string& value = "/new") {
+  try {
+    ini.WriteString("Files", "Large Dictionary", value);
+    ADD_FAILURE() << "no error";
+  } catch (const EIniFileException& error) {
+    EXPECT_STREQ(error.what(), ("Unable to write to " + ini.FileName()).c_str());
+  }
+}
 
 struct TReadCase {
   const char* name;
@@ -62,6 +76,11 @@ TEST(IniFile, ReadsByTheFilesRules) {
       {"CR LF and CR alone", "[Files]\r\nA=1\rKey=2\r\n", "Files", "Key", "2"},
       {"signature at start", "\xEF\xBB\xBF[Files]\nKey=1\n", "Files", "Key", "1"},
       {"value cut", "[Files]\nKey=" + longValue + "\n", "Files", "Key", longValue.substr(0, 2047)},
+      {"'[' without ']' counts for nothing", "[Files]\n[Other\nKey=old\n", "Files", "Key", "old"},
+      {"text after ']' ignored", "[Files] ; mine\nKey=1\n", "Files", "Key", "1"},
+      {"tabs trimmed", "[Files]\n\tKey\t=\tv\t\n", "Files", "Key", "v"},
+      {"NUL is an ordinary byte", std::string("[Files]\nA=\0\nKey=1\n", 17), "Files", "Key", "1"},
+      {"section before the first header", "Key=0\n[Files]\nKey=1\n", "", "Key", "0"},
   };
   for (const TReadCase& c : cases) {
     TTempDir temp;
@@ -87,12 +106,7 @@ TEST(IniFile, FolderInPlaceOfFileReadsDefaultsAndRefusesWrite) {
   std::filesystem::create_directory(path);
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("Files", "Key", "fallback"), "fallback");
-  try {
-    ini.WriteString("Files", "Key", "value");
-    FAIL() << "no error";
-  } catch (const EIniFileException& error) {
-    EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
-  }
+  ExpectUnableToWrite(ini);
 }
 
 struct TWriteCase {
@@ -130,6 +144,14 @@ TEST(IniFile, WriteChangesOnlyTheKeysLine) {
       {"signature alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF[Files]\nLarge Dictionary=/d/Full.Dic\n"},
       {"signature kept", "\xEF\xBB\xBFX=1\n",
        "\xEF\xBB\xBFX=1\n\n[Files]\nLarge Dictionary=/d/Full.Dic\n"},
+      // Read and write once disagreed here: the write edited the key while
+      // the read took "[Other" for a section and returned the default.
+      {"'[' without ']' counts for nothing", "[Files]\n[Other\nLarge Dictionary=old\n",
+       "[Files]\n[Other\nLarge Dictionary=/d/Full.Dic\n"},
+      {"trailing blanks of the old value replaced", "[Files]\nLarge Dictionary=\told \t\r\n",
+       "[Files]\nLarge Dictionary=\t/d/Full.Dic\r\n"},
+      {"after a lone CR the blank line ends in CR LF", "[Other]\r",
+       "[Other]\r\r\n[Files]\nLarge Dictionary=/d/Full.Dic\n"},
   };
   for (const TWriteCase& c : cases) {
     TTempDir temp;
@@ -162,12 +184,7 @@ TEST(IniFile, FailedWriteRaisesAndLeavesTheFileWhole) {
   failing.failWrites = true;
   TScopedFileSystem scoped(failing);
   TIniFile ini(path);
-  try {
-    ini.WriteString("Files", "Large Dictionary", "/new");
-    FAIL() << "no error";
-  } catch (const EIniFileException& error) {
-    EXPECT_STREQ(error.what(), ("Unable to write to " + path).c_str());
-  }
+  ExpectUnableToWrite(ini);
   EXPECT_EQ(ReadAll(path), before);
   EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", ""), "/old");
   // No temporary file is left behind.
@@ -183,16 +200,128 @@ TEST(IniFile, UnreadableFileReadsDefaultsAndIsNeverOverwritten) {
   TScopedFileSystem scoped(failing);
   TIniFile ini(path);
   EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", "fallback"), "fallback");
-  EXPECT_THROW(ini.WriteString("Files", "Large Dictionary", "/new"), EIniFileException);
+  ExpectUnableToWrite(ini);
   EXPECT_EQ(ReadAll(path), before);
 }
 
-TEST(IniFile, ValueWithLineBreakIsRefused) {
+// Values that would not read back as written are refused, and the file is
+// left as it was.
+TEST(IniFile, ValueThatCannotReadBackIsRefused) {
+  const std::string before = "[Files]\nLarge Dictionary=/old\n";
+  const std::string refused[] = {
+      "/a\n[Evil]", "/a\r", std::string("/a\0b", 4), " /a", "/a ", "/a\t", std::string(2048, 'v'),
+  };
+  for (const std::string& value : refused) {
+    SCOPED_TRACE(::testing::PrintToString(value));
+    TTempDir temp;
+    const std::string path = temp.Write("Dic.ini", before);
+    TIniFile ini(path);
+    ExpectUnableToWrite(ini, value);
+    EXPECT_EQ(ReadAll(path), before);
+    EXPECT_EQ(ini.ReadString("Files", "Large Dictionary", ""), "/old");
+  }
   TTempDir temp;
-  const std::string path = temp.File("Dic.ini");
+  TIniFile ini(temp.File("Dic.ini"));
+  EXPECT_THROW(ini.WriteString("Files", "Large Dictionary", "/a\n"), EIniFileException);
+  EXPECT_FALSE(std::filesystem::exists(temp.File("Dic.ini")));
+}
+
+// Mode 0444 marks a file read-only for everyone, root included, although
+// the system would let root replace it.
+TEST(IniFile, ReadOnlyFileIsNeverRewritten) {
+  TTempDir temp;
+  const std::string before = "[Files]\nLarge Dictionary=/old\n";
+  const std::string path = temp.Write("Dic.ini", before);
+  std::filesystem::permissions(path, std::filesystem::perms(0444));
   TIniFile ini(path);
-  EXPECT_THROW(ini.WriteString("Files", "Large Dictionary", "/a\n[Evil]"), EIniFileException);
-  EXPECT_FALSE(std::filesystem::exists(path));
+  ExpectUnableToWrite(ini);
+  EXPECT_EQ(ReadAll(path), before);
+  EXPECT_EQ(std::filesystem::status(path).permissions(), std::filesystem::perms(0444));
+}
+
+TEST(IniFile, MayWriteByTheSystemAndTheMode) {
+  TTempDir temp;
+  const std::string file = temp.Write("file", "");
+  const std::string folder = temp.File("folder");
+  std::filesystem::create_directory(folder);
+  struct {
+    std::string path;
+    unsigned mode;  // 0: as made
+    bool expected;
+  } const cases[] = {
+      {file, 0644, true},   {file, 0200, true},    {file, 0444, false},           {file, 0, false},
+      {folder, 0755, true}, {folder, 0555, false}, {temp.File("none"), 0, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.path + " " + std::to_string(c.mode));
+    if (std::filesystem::exists(c.path)) {
+      std::filesystem::permissions(c.path, std::filesystem::perms(c.mode));
+    }
+    EXPECT_EQ(MayWrite(c.path), c.expected);
+  }
+  std::filesystem::permissions(folder, std::filesystem::perms(0755));
+}
+
+// Random INI texts made of lines that the rules treat differently, and
+// random values: every write must keep the promise that IniWriteProblem
+// checks.
+TEST(IniFile, EveryWriteReadsBackAndKeepsEveryOtherLine) {
+  const std::vector<std::string> lineTexts{"[Files]",
+                                           "[files ]",
+                                           " [ FILES ] after",
+                                           "[Other]",
+                                           "[Other",
+                                           "[]",
+                                           "[A b]",
+                                           "\t[Files]",
+                                           "Large Dictionary=old",
+                                           "large dictionary =  spaced  ",
+                                           "LARGE DICTIONARY\t=\tx",
+                                           "Small Dictionary=s",
+                                           "k=1",
+                                           "K =",
+                                           "=x",
+                                           "a=b=c",
+                                           "a = b",
+                                           "no equals",
+                                           "Large Dictionary",
+                                           "; Large Dictionary=c",
+                                           "# k=2",
+                                           "  ;x",
+                                           "",
+                                           "   ",
+                                           "\x80\xff",
+                                           std::string("k=\0", 3)};
+  const std::vector<std::string> lineEnds{"\n", "\r\n", "\r", ""};
+  const std::vector<std::string> values{"",
+                                        "/d/Full.Dic",
+                                        "a b",
+                                        "x=y",
+                                        ";c",
+                                        "[s]",
+                                        "\xff",
+                                        "C:\\Words\\big dic.txt",
+                                        std::string(2047, 'v')};
+  std::mt19937 random(20261222);
+  const auto pick = [&random](const auto& list) -> const auto& {
+    return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+  };
+  for (int round = 0; round < 20000; ++round) {
+    std::string text = random() % 8 == 0 ? "\xEF\xBB\xBF" : "";
+    const int lines = static_cast<int>(random() % 9);
+    for (int i = 0; i < lines; ++i) text += pick(lineTexts) + pick(lineEnds);
+    const std::string& section = pick(testing::kIniSections);
+    const std::string& key = pick(testing::kIniKeys);
+    const std::string& value = pick(values);
+    if (!IniCanWrite(section, key, value)) {
+      ASSERT_EQ(key, "a=b");
+      continue;
+    }
+    const std::string written = WithIniValue(text, section, key, value);
+    ASSERT_EQ(testing::IniWriteProblem(text, written, section, key, value), "")
+        << ::testing::PrintToString(text) << " [" << section << "] " << key << "=" << value
+        << " gave " << ::testing::PrintToString(written);
+  }
 }
 
 // A name so long that the temporary file beside it cannot be named: the
