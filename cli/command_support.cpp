@@ -21,6 +21,20 @@ void WriteOut(std::string_view text) {
   }
 }
 
+std::string ReadIn() {
+  std::string text;
+  char buffer[65536];
+  for (;;) {
+    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (got == 0) return text;
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      throw EInOutError(std::string("Cannot read standard input. ") + std::strerror(errno));
+    }
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+}
+
 void WriteLines(const std::vector<std::string>& lines) {
   std::string out;
   for (const std::string& line : lines) {

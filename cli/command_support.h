@@ -19,8 +19,9 @@
 namespace quorvel::cli {
 
 inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;  // dictionary not found, I/O error, overwrite refused
-inline constexpr int kExitUsage = 2;    // the command line could not be understood
+inline constexpr int kExitFailure =
+    1;  // dictionary not found, I/O error, overwrite refused, no ladder
+inline constexpr int kExitUsage = 2;  // the command line could not be understood
 
 // One command of the program. `app` is its CLI11 subcommand, on which the
 // command has added its options; `run` does the work once the command line
@@ -35,6 +36,9 @@ struct TCommand {
 // write (a full disk, a closed pipe), as the caller would otherwise lose
 // what it printed.
 void WriteOut(std::string_view text);
+
+// The whole of standard input. Raises EInOutError when reading fails.
+std::string ReadIn();
 
 // Writes each of `lines` followed by a line end, in one write.
 void WriteLines(const std::vector<std::string>& lines);

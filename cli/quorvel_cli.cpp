@@ -1,6 +1,7 @@
-// quorvel-cli: the one-letter search, dictionary conversion and range listing
-// from a terminal or a script. Messages go to stderr as "quorvel-cli: <text>";
-// results go to stdout in one write.
+// quorvel-cli: the one-letter search for one or many base words, word ladders,
+// patterns, dictionary conversion and range listing from a terminal or a
+// script. Messages go to stderr as "quorvel-cli: <text>"; results go to
+// stdout in one write.
 //
 // Each command is a function that adds its subcommand and returns how to run
 // it (TCommand); Run lists them once, and everything they share lives in
@@ -20,7 +21,10 @@
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
 #include "platform/terminal_backend.h"
+#include "search/variant_index.h"
 #include "search/variant_search.h"
+#include "search/word_ladder.h"
+#include "search/word_pattern.h"
 
 namespace quorvel::cli {
 namespace {
@@ -31,30 +35,187 @@ constexpr const char* kExitCodesText =
     "Exit codes:\n"
     "  0  success (also when nothing matches)\n"
     "  1  the dictionary was not found, a file could not be read or written,\n"
-    "     output could not be written, or an existing output file was not\n"
-    "     overwritten\n"
+    "     output could not be written, an existing output file was not\n"
+    "     overwritten, or there is no ladder\n"
     "  2  the command line could not be understood\n";
 
 void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
 
+// Reports a usage error and returns its exit code.
+int UsageError(const std::string& text) {
+  Say(text);
+  Say(std::string("see '") + kProgram + " --help'");
+  return kExitUsage;
+}
+
+// `c` as a message shows it: as itself when printable, else as \xHH.
+std::string Shown(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7F) return std::string(1, c);
+  const char* const digits = "0123456789ABCDEF";
+  return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
+}
+
+// Lines of `results` for several searches: the search's text in capitals, a
+// tab and one result.
+std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
+                                const std::vector<std::vector<std::string>>& results) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const std::string prefix = Capitalise(searches[i]) + '\t';
+    for (const std::string& result : results[i]) lines.push_back(prefix + result);
+  }
+  return lines;
+}
+
+// The base words of standard input, one a line; a line ends in LF or CR LF,
+// and blank lines (nothing but spaces and tabs) are skipped.
+std::vector<std::string> BaseWordsOf(const std::string& text) {
+  std::vector<std::string> words;
+  for (std::size_t at = 0; at < text.size();) {
+    std::size_t end = std::min(text.find('\n', at), text.size());
+    std::string line = text.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (line.find_first_not_of(" \t") != std::string::npos) words.push_back(line);
+    at = end + 1;
+  }
+  return words;
+}
+
 TCommand AddVariantsCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
-    std::string word;
+    std::vector<std::string> words;
   };
   auto options = std::make_shared<TOptions>();
-  CLI::App* command =
-      app.add_subcommand("variants",
-                         "Print every word of WORD's length that differs from it in exactly one\n"
-                         "  position, in capitals and dictionary order");
+  CLI::App* command = app.add_subcommand(
+      "variants",
+      "Print every word of WORD's length that differs from it in exactly one\n"
+      "  position, in capitals and dictionary order. With several words, or with\n"
+      "  '-' (the words of standard input, one a line), each line is the base word\n"
+      "  in capitals, a tab and one variant:\n"
+      "    $ quorvel-cli variants myth     $ quorvel-cli variants jazz ogre\n"
+      "    MATH                            JAZZ<tab>JIZZ\n"
+      "    METH                            JAZZ<tab>RAZZ\n"
+      "    MOTH                            OGRE<tab>OGEE\n"
+      "                                    OGRE<tab>OGLE");
   AddDictionaryOption(*command, options->dictionary);
-  command->add_option("WORD", options->word, "The base word")->required()->type_name("");
+  command->add_option("WORD", options->words, "Base words; - reads them from standard input")
+      ->required()
+      ->type_name("");
   return {command, [options](TTerminalBackend&) {
+            std::vector<std::string> bases;
+            bool tabbed = options->words.size() > 1;
+            for (const std::string& word : options->words) {
+              if (word != "-") {
+                bases.push_back(word);
+                continue;
+              }
+              tabbed = true;
+              const std::vector<std::string> read = BaseWordsOf(ReadIn());
+              bases.insert(bases.end(), read.begin(), read.end());
+            }
             std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
             if (!dic) return kExitFailure;
-            std::vector<std::string> found;
-            FindOneLetterVariants(*dic, options->word, found);
-            WriteLines(found);
+            if (!tabbed) {
+              std::vector<std::string> found;
+              FindOneLetterVariants(*dic, bases.front(), found);
+              WriteLines(found);
+            } else {
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+            }
+            return kExitOk;
+          }};
+}
+
+TCommand AddLadderCommand(CLI::App& app) {
+  struct TOptions {
+    std::optional<std::string> dictionary;
+    std::string from;
+    std::string to;
+  };
+  auto options = std::make_shared<TOptions>();
+  CLI::App* command = app.add_subcommand(
+      "ladder",
+      "Print the shortest ladder from FROM to TO, one word a line in capitals:\n"
+      "  each word differs from the one before in exactly one position, and every\n"
+      "  word between FROM and TO is a dictionary word. Of several, the first in\n"
+      "  dictionary order. Exit code 1 when there is none:\n"
+      "    $ quorvel-cli ladder cold warm\n"
+      "    COLD\n"
+      "    CORD\n"
+      "    CARD\n"
+      "    WARD\n"
+      "    WARM");
+  AddDictionaryOption(*command, options->dictionary);
+  command->add_option("FROM", options->from, "The first word")->required()->type_name("");
+  command->add_option("TO", options->to, "The last word, of FROM's length")
+      ->required()
+      ->type_name("");
+  return {command, [options](TTerminalBackend&) {
+            const std::string& from = options->from;
+            const std::string& to = options->to;
+            if (from.empty() || to.empty())
+              return UsageError("ladder: FROM and TO must not be empty");
+            for (const std::string* word : {&from, &to}) {
+              if (word->size() > kLongestLength) {
+                return UsageError("ladder: a word of " + std::to_string(word->size()) +
+                                  " characters is longer than the 255 a ladder allows");
+              }
+            }
+            if (from.size() != to.size()) {
+              return UsageError("ladder: '" + from + "' and '" + to + "' differ in length (" +
+                                std::to_string(from.size()) + " and " + std::to_string(to.size()) +
+                                " characters)");
+            }
+            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            if (!dic) return kExitFailure;
+            const std::vector<std::string> ladder = FindWordLadder(*dic, from, to);
+            if (ladder.empty()) {
+              Say("no ladder from " + from + " to " + to);
+              return kExitFailure;
+            }
+            WriteLines(ladder);
+            return kExitOk;
+          }};
+}
+
+TCommand AddMatchCommand(CLI::App& app) {
+  struct TOptions {
+    std::optional<std::string> dictionary;
+    std::vector<std::string> patterns;
+  };
+  auto options = std::make_shared<TOptions>();
+  CLI::App* command = app.add_subcommand(
+      "match",
+      "Print the words that match PATTERN, in capitals and dictionary order: '?'\n"
+      "  stands for any one letter, '*' for any run of letters (also none), and\n"
+      "  letters match either case. With several patterns, each line is the\n"
+      "  pattern in capitals, a tab and one word. Quote patterns from the shell:\n"
+      "    $ quorvel-cli match 'l?ck'      $ quorvel-cli match 'q*z' 'z?z?'\n"
+      "    LACK                            Q*Z<tab>QUARTZ\n"
+      "    LICK                            Q*Z<tab>QUIZ\n"
+      "    LOCK                            Z?Z?<tab>ZEZE\n"
+      "    LUCK                            Z?Z?<tab>ZIZZ");
+  AddDictionaryOption(*command, options->dictionary);
+  command->add_option("PATTERN", options->patterns, "Patterns of letters, ? and *")
+      ->required()
+      ->type_name("");
+  return {command, [options](TTerminalBackend&) {
+            for (const std::string& pattern : options->patterns) {
+              if (pattern.empty()) return UsageError("match: a pattern must not be empty");
+              if (const std::optional<char> invalid = InvalidPatternCharacter(pattern)) {
+                return UsageError("match: '" + Shown(*invalid) + "' in pattern '" + pattern +
+                                  "' is not a letter, '?' or '*'");
+              }
+            }
+            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            if (!dic) return kExitFailure;
+            std::vector<std::vector<std::string>> found(options->patterns.size());
+            for (std::size_t i = 0; i < found.size(); ++i) {
+              FindPatternMatches(*dic, options->patterns[i], found[i]);
+            }
+            WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
             return kExitOk;
           }};
 }
@@ -171,17 +332,11 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App* command
   return error.what();
 }
 
-// Reports a usage error and returns its exit code.
-int UsageError(const std::string& text) {
-  Say(text);
-  Say(std::string("see '") + kProgram + " --help'");
-  return kExitUsage;
-}
-
 int Run(int argc, char** argv) {
   CLI::App app(
       "Lists the words of a dictionary that differ from a base word in exactly one\n"
-      "letter, converts dictionary files and lists ranges of words.",
+      "letter, word ladders and the words that match a pattern; converts dictionary\n"
+      "files and lists ranges of words.",
       kProgram);
   app.require_subcommand(1);
   // One --help shows every command with its options.
@@ -195,9 +350,8 @@ int Run(int argc, char** argv) {
   app.get_formatter()->column_width(26);
 
   const std::vector<TCommand> commands{
-      AddVariantsCommand(app),
-      AddPackCommand(app),
-      AddWordsCommand(app),
+      AddVariantsCommand(app), AddPackCommand(app),  AddWordsCommand(app),
+      AddLadderCommand(app),   AddMatchCommand(app),
   };
 
   try {

@@ -204,11 +204,24 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::vector<std::string> args;
     std::string message;  // the first line of stderr
   } const cases[] = {
-      {{}, "a command is required: variants, pack or words"},
+      {{}, "a command is required: variants, pack, words, ladder or match"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
-      {{"variants", "lick", "lock", "-d", dic}, "unexpected argument 'lock'"},
+      {{"ladder", "lick", "lock", "-d", dic, "luck"}, "unexpected argument 'luck'"},
+      {{"ladder", "-d", dic, "lick"}, "TO is required"},
+      {{"ladder", "-d", dic, "lick", "locks"},
+       "ladder: 'lick' and 'locks' differ in length (4 and 5 characters)"},
+      {{"ladder", "-d", dic, "", ""}, "ladder: FROM and TO must not be empty"},
+      {{"ladder", "-d", dic, std::string(256, 'a'), std::string(256, 'b')},
+       "ladder: a word of 256 characters is longer than the 255 a ladder allows"},
+      {{"match", "-d", dic}, "PATTERN is required"},
+      {{"match", "-d", dic, "l?ck", "l.ck"},
+       "match: '.' in pattern 'l.ck' is not a letter, '?' or '*'"},
+      {{"match", "-d", dic, "caf\xE9"},
+       "match: '\\xE9' in pattern 'caf\xE9' is not a letter, '?' or '*'"},
+      {{"match", "-d", dic, "a b"}, "match: ' ' in pattern 'a b' is not a letter, '?' or '*'"},
+      {{"match", "-d", dic, ""}, "match: a pattern must not be empty"},
       {{"variants", "-ab"},
        "unknown option '-ab'; to pass a word or file name that starts with '-', put '--' before "
        "it: quorvel-cli variants -- -ab"},
@@ -256,8 +269,8 @@ TEST(Cli, HelpListsCommandsOptionsAndExitCodes) {
   const TResult result = RunCli(dir, {"--help"});
   EXPECT_EQ(result.exitCode, 0);
   for (const char* text :
-       {"variants", "pack", "words", "--dictionary", "--force", "--first", "--last", "--min",
-        "--max", "--version", "1 to 255", "Exit codes", "0 ", "1 ", "2 "}) {
+       {"variants", "pack", "words", "ladder", "match", "--dictionary", "--force", "--first",
+        "--last", "--min", "--max", "--version", "1 to 255", "Exit codes", "0 ", "1 ", "2 "}) {
     EXPECT_NE(result.out.find(text), std::string::npos) << text;
   }
 }
@@ -438,6 +451,108 @@ TEST(Cli, WordsWalksTheRange) {
     const TResult result = RunCli(dir, args);
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, Lines(c.expected));
+  }
+}
+
+// Several base words, given or read from standard input, give lines of the
+// base word in capitals, a tab and one variant; one base word as an argument
+// gives the variants alone.
+TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const std::string input = dir.Write("in.txt", "lack\r\n\n  \t\nZZZZ\nlice\r\nLICE");
+  const std::string empty = dir.Write("empty.txt", "");
+  const std::string one = dir.Write("one.txt", "lock\n");
+  struct {
+    std::vector<std::string> words;
+    std::string stdinPath;
+    std::string expected;
+  } const cases[] = {
+      {{"lack", "zzzz", "lice"},
+       "/dev/null",
+       "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\nLICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
+      {{"lick", "lick"},
+       "/dev/null",
+       "LICK\tLACK\nLICK\tLICE\nLICK\tLOCK\nLICK\tPICK\nLICK\tSICK\n"
+       "LICK\tLACK\nLICK\tLICE\nLICK\tLOCK\nLICK\tPICK\nLICK\tSICK\n"},
+      {{"-"},
+       input,
+       "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\nLICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"
+       "LICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
+      {{"-"}, one, "LOCK\tLACK\nLOCK\tLICK\n"},
+      {{"black", "-"}, one, "BLACK\tBLOCK\nLOCK\tLACK\nLOCK\tLICK\n"},
+      {{"-"}, empty, ""},
+      {{"lock"}, one, "LACK\nLICK\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.words));
+    std::vector<std::string> args{"variants", "-d", dic};
+    args.insert(args.end(), c.words.begin(), c.words.end());
+    TRunOptions options = WithStdin(c.stdinPath);
+    const TResult result = RunCli(dir, args, options);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.expected);
+  }
+}
+
+TEST(Cli, VariantsFromUnreadableStandardInputExitOne) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "-"}, WithStdin(dir.Dir()));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.out, "");
+  EXPECT_EQ(result.err, "quorvel-cli: Cannot read standard input. Is a directory\n");
+}
+
+TEST(Cli, LadderPrintsTheShortestOrSaysThereIsNone) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", "cag cat cog cot dat dog dot lick\n");
+  struct {
+    std::string from;
+    std::string to;
+    int exitCode;
+    std::string out;
+    std::string err;
+  } const cases[] = {
+      {"cat", "dog", 0, "CAT\nCAG\nCOG\nDOG\n", ""},
+      {"Xat", "DOX", 0, "XAT\nDAT\nDOT\nDOX\n", ""},
+      {"cat", "CAT", 0, "CAT\n", ""},
+      {"cat", "cut", 0, "CAT\nCUT\n", ""},
+      {"lick", "lock", 0, "LICK\nLOCK\n", ""},
+      {"lick", "dock", 1, "", "quorvel-cli: no ladder from lick to dock\n"},
+      {"abc", "xyz", 1, "", "quorvel-cli: no ladder from abc to xyz\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.from + " " + c.to);
+    const TResult result = RunCli(dir, {"ladder", "-d", dic, c.from, c.to});
+    EXPECT_EQ(result.exitCode, c.exitCode);
+    EXPECT_EQ(result.out, c.out);
+    EXPECT_EQ(result.err, c.err);
+  }
+}
+
+TEST(Cli, MatchListsTheWordsOfEachPattern) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", kPlainText);
+  struct {
+    std::vector<std::string> patterns;
+    std::string expected;
+  } const cases[] = {
+      {{"l?ck"}, "LACK\nLICK\nLOCK\n"},
+      {{"*ICK"}, "LICK\nPICK\nSICK\n"},
+      {{"l*"}, "LACK\nLICE\nLICK\nLICKS\nLIKE\nLOCK\n"},
+      {{"x*"}, ""},
+      {{"*ck", "z?bra", "q"},
+       "*CK\tBLACK\n*CK\tBLOCK\n*CK\tLACK\n*CK\tLICK\n*CK\tLOCK\n"
+       "*CK\tPICK\n*CK\tSICK\nZ?BRA\tZEBRA\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.patterns));
+    std::vector<std::string> args{"match", "-d", dic};
+    args.insert(args.end(), c.patterns.begin(), c.patterns.end());
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.expected);
   }
 }
 
