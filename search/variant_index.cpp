@@ -1,8 +1,6 @@
 #include "search/variant_index.h"
 
-#include <algorithm>
 #include <map>
-#include <memory>
 #include <numeric>
 
 #include "dictionary/UDict.h"
@@ -21,39 +19,50 @@ std::uint64_t NextRandom(std::uint64_t& state) {
   return z ^ (z >> 31);
 }
 
+// The smallest power of two of at least twice `count` slots, so that a table
+// of `count` entries is at most half full.
+std::size_t TableSize(std::size_t count) {
+  std::size_t size = 64;
+  while (size < 2 * count) size *= 2;
+  return size;
+}
+
 }  // namespace
 
 TWordsOfOneLength::TWordsOfOneLength(std::size_t length)
-    : length_(length), slots_(64), alphabets_(length), seen_(length * 256) {
-  keys_.resize(length * 256);
+    : length_(length),
+      keys_(length * 256),
+      slots_(TableSize(0)),
+      alphabets_(length),
+      seen_(length * 256) {
   std::uint64_t state = 0x5155'4F52'5645'4C00u;
   for (std::uint64_t& key : keys_) key = NextRandom(state);
 }
 
 std::uint64_t TWordsOfOneLength::Hash(std::string_view capitals) const {
   std::uint64_t hash = 0;
-  for (std::size_t i = 0; i < length_; ++i) hash ^= Key(i, static_cast<unsigned char>(capitals[i]));
+  for (std::size_t i = 0; i < length_; ++i) hash ^= Key(i, capitals[i]);
   return hash;
 }
 
 template <class Equal>
-std::size_t TWordsOfOneLength::Find(std::uint64_t hash, Equal equal) const {
-  const std::size_t mask = slots_.size() - 1;
-  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
-    const TSlot& slot = slots_[at];
-    if (slot.id == kEmpty || (slot.hash == hash && equal(Capitals(slot.id)))) return at;
+std::size_t TWordsOfOneLength::Find(const std::vector<TSlot>& slots, std::uint64_t hash,
+                                    Equal equal) {
+  const std::size_t mask = slots.size() - 1;
+  for (std::size_t at = (hash >> 32) & mask;; at = (at + 1) & mask) {
+    const TSlot& slot = slots[at];
+    if (slot.id == kEmpty || (slot.hash == static_cast<std::uint32_t>(hash) && equal(slot.id))) {
+      return at;
+    }
   }
 }
 
 void TWordsOfOneLength::Grow() {
   std::vector<TSlot> old(slots_.size() * 2);
   old.swap(slots_);
-  const std::size_t mask = slots_.size() - 1;
+  const auto never = [](std::uint32_t) { return false; };
   for (const TSlot& slot : old) {
-    if (slot.id == kEmpty) continue;
-    std::size_t at = slot.hash & mask;
-    while (slots_[at].id != kEmpty) at = (at + 1) & mask;
-    slots_[at] = slot;
+    if (slot.id != kEmpty) slots_[Find(slots_, hashes_[slot.id], never)] = slot;
   }
 }
 
@@ -61,111 +70,126 @@ std::uint32_t TWordsOfOneLength::Add(std::string_view word) {
   std::string capitals(word);
   for (char& c : capitals) c = CapitalOf(c);
   const std::uint64_t hash = Hash(capitals);
-  std::size_t at = Find(hash, [&](std::string_view other) { return other == capitals; });
+  const auto same = [&](std::uint32_t id) { return Capitals(id) == capitals; };
+  std::size_t at = Find(slots_, hash, same);
   if (slots_[at].id != kEmpty) return slots_[at].id;
 
   const auto id = static_cast<std::uint32_t>(hashes_.size());
   text_ += capitals;
   hashes_.push_back(hash);
   for (std::size_t i = 0; i < length_; ++i) {
-    const auto c = static_cast<unsigned char>(capitals[i]);
-    if (!seen_[i * 256 + c]) {
-      seen_[i * 256 + c] = true;
-      alphabets_[i] += static_cast<char>(c);
+    const std::size_t seen = i * 256 + static_cast<unsigned char>(capitals[i]);
+    if (!seen_[seen]) {
+      seen_[seen] = true;
+      alphabets_[i] += capitals[i];
     }
   }
   // Growing moves every slot, so the empty one is looked for again.
   if (hashes_.size() * 2 > slots_.size()) {
     Grow();
-    at = Find(hash, [](std::string_view) { return false; });
+    at = Find(slots_, hash, same);
   }
-  slots_[at] = {hash, id};
+  slots_[at] = {static_cast<std::uint32_t>(hash), id};
   return id;
+}
+
+void TWordsOfOneLength::LinkVariants() {
+  // Each word and position leads to a bucket: the first pass numbers the
+  // buckets and counts their members, the second places the members.
+  const std::size_t entries = Count() * length_;
+  bucketSlots_.assign(TableSize(entries), TSlot{});
+  std::vector<std::uint32_t> bucketOf(entries);
+  std::vector<std::uint32_t> sizes;
+  const auto byHashAlone = [](std::uint32_t) { return true; };  // a hash names one bucket
+  for (std::uint32_t id = 0; id < Count(); ++id) {
+    const std::string_view word = Capitals(id);
+    for (std::size_t i = 0; i < length_; ++i) {
+      const std::uint64_t blanked = hashes_[id] ^ Key(i, word[i]);
+      TSlot& slot = bucketSlots_[Find(bucketSlots_, blanked, byHashAlone)];
+      if (slot.id == kEmpty) {
+        slot = {static_cast<std::uint32_t>(blanked), static_cast<std::uint32_t>(sizes.size())};
+        sizes.push_back(0);
+      }
+      ++sizes[slot.id];
+      bucketOf[std::size_t{id} * length_ + i] = slot.id;
+    }
+  }
+  bucketStart_.assign(sizes.size() + 1, 0);
+  std::partial_sum(sizes.begin(), sizes.end(), bucketStart_.begin() + 1);
+  members_.resize(entries);
+  std::vector<std::uint32_t> next(bucketStart_.begin(), bucketStart_.end() - 1);
+  for (std::size_t entry = 0; entry < entries; ++entry) {
+    members_[next[bucketOf[entry]]++] = static_cast<std::uint32_t>(entry / length_);
+  }
 }
 
 void TWordsOfOneLength::AppendVariants(std::string_view capitals,
                                        std::vector<std::uint32_t>& ids) const {
   const std::uint64_t hash = Hash(capitals);
+  // A variant differs at i, and nowhere else.
+  const auto variantAt = [&](std::size_t i, std::string_view word) {
+    return word[i] != capitals[i] && word.substr(0, i) == capitals.substr(0, i) &&
+           word.substr(i + 1) == capitals.substr(i + 1);
+  };
+  if (!bucketSlots_.empty()) {
+    const auto byHashAlone = [](std::uint32_t) { return true; };
+    for (std::size_t i = 0; i < length_; ++i) {
+      const TSlot& slot = bucketSlots_[Find(bucketSlots_, hash ^ Key(i, capitals[i]), byHashAlone)];
+      if (slot.id == kEmpty) continue;
+      for (std::uint32_t m = bucketStart_[slot.id]; m < bucketStart_[slot.id + 1]; ++m) {
+        if (variantAt(i, Capitals(members_[m]))) ids.push_back(members_[m]);
+      }
+    }
+    return;
+  }
   for (std::size_t i = 0; i < length_; ++i) {
-    const auto own = static_cast<unsigned char>(capitals[i]);
-    const std::uint64_t blanked = hash ^ Key(i, own);
+    const std::uint64_t blanked = hash ^ Key(i, capitals[i]);
     for (const char other : alphabets_[i]) {
-      const auto c = static_cast<unsigned char>(other);
-      if (c == own) continue;
-      // A word with the same hash is the variant when it agrees everywhere
-      // but at i, where it has `other`.
-      const TSlot& slot = slots_[Find(blanked ^ Key(i, c), [&](std::string_view word) {
-        return word[i] == other && word.substr(0, i) == capitals.substr(0, i) &&
-               word.substr(i + 1) == capitals.substr(i + 1);
+      if (other == capitals[i]) continue;
+      const TSlot& slot = slots_[Find(slots_, blanked ^ Key(i, other), [&](std::uint32_t id) {
+        return variantAt(i, Capitals(id));
       })];
       if (slot.id != kEmpty) ids.push_back(slot.id);
     }
   }
 }
 
-namespace {
-
-// The words of one length that a range gave, in dictionary order: a
-// dictionary may hold the same capitals more than once, and the single
-// search lists each, so every position is kept with the id it got.
-struct TRangeWords {
-  explicit TRangeWords(std::size_t length) : words(length) {}
-
-  // The positions of each id, ids in order: those of id k are
-  // positions[start[k], start[k + 1]). Made once every word is added.
-  void IndexPositions() {
-    start.assign(words.Count() + 1, 0);
-    for (const std::uint32_t id : idAt) ++start[id + 1];
-    std::partial_sum(start.begin(), start.end(), start.begin());
-    std::vector<std::uint32_t> next(start.begin(), start.end() - 1);
-    positions.resize(idAt.size());
-    for (std::uint32_t at = 0; at < idAt.size(); ++at) positions[next[idAt[at]]++] = at;
-  }
-
-  TWordsOfOneLength words;
-  std::vector<std::uint32_t> idAt;
-  std::vector<std::uint32_t> start;
-  std::vector<std::uint32_t> positions;
-};
-
-}  // namespace
-
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     TDic& dic, const std::vector<std::string>& bases) {
   std::vector<std::vector<std::string>> results(bases.size());
-  std::map<std::size_t, std::unique_ptr<TRangeWords>> lengths;
-  for (const std::string& base : bases) {
-    if (!base.empty() && base.size() <= 255) {
-      std::unique_ptr<TRangeWords>& length = lengths[base.size()];
-      if (!length) length = std::make_unique<TRangeWords>(base.size());
-    }
+
+  // The bases of each length, and for each distinct one (by id) the places
+  // in `bases` that hold it.
+  struct TBases {
+    explicit TBases(std::size_t length) : words(length) {}
+    TWordsOfOneLength words;
+    std::vector<std::vector<std::size_t>> places;
+  };
+  std::map<std::size_t, TBases> lengths;
+  for (std::size_t b = 0; b < bases.size(); ++b) {
+    const std::size_t n = bases[b].size();
+    if (n == 0 || n > 255) continue;
+    TBases& same = lengths.try_emplace(n, n).first->second;
+    const std::uint32_t id = same.words.Add(bases[b]);
+    if (id == same.places.size()) same.places.emplace_back();
+    same.places[id].push_back(b);
   }
   if (lengths.empty()) return results;
+  for (auto& [n, same] : lengths) same.words.LinkVariants();
 
+  // A dictionary word is a variant of exactly the bases that are variants of
+  // it, and the words come in dictionary order, repeats included.
   dic.BeginRange('a', static_cast<std::uint8_t>(lengths.begin()->first), 'z',
                  static_cast<std::uint8_t>(lengths.rbegin()->first));
+  std::vector<std::uint32_t> ids;
   for (std::string word; dic.NextWord(word);) {
     const auto found = lengths.find(word.size());
-    if (found != lengths.end()) found->second->idAt.push_back(found->second->words.Add(word));
-  }
-  for (auto& [length, words] : lengths) words->IndexPositions();
-
-  std::vector<std::uint32_t> ids;
-  std::vector<std::uint32_t> positions;
-  for (std::size_t b = 0; b < bases.size(); ++b) {
-    const auto found = lengths.find(bases[b].size());
     if (found == lengths.end()) continue;
-    const TRangeWords& range = *found->second;
+    for (char& c : word) c = CapitalOf(c);
     ids.clear();
-    range.words.AppendVariants(Capitalise(bases[b]), ids);
-    positions.clear();
+    found->second.words.AppendVariants(word, ids);
     for (const std::uint32_t id : ids) {
-      positions.insert(positions.end(), range.positions.begin() + range.start[id],
-                       range.positions.begin() + range.start[id + 1]);
-    }
-    std::sort(positions.begin(), positions.end());
-    for (const std::uint32_t at : positions) {
-      results[b].emplace_back(range.words.Capitals(range.idAt[at]));
+      for (const std::size_t b : found->second.places[id]) results[b].push_back(word);
     }
   }
   return results;

@@ -1,8 +1,10 @@
-// The one-letter variants of many words at once, and the index behind them:
-// the words of one length in capitals, in a hash table whose hash changes in
-// one step when one position changes. The variants of a word are then found
-// by probing, at each position, each byte that some word has there, instead
-// of by a pass over the dictionary per word. Qt-free, like the single search.
+// The one-letter variants of many words at once, and the index behind them
+// and behind word ladders: the distinct words of one length in capitals, in
+// a hash table whose hash changes in one step when one position changes. The
+// variants of a word are found by probing, at each position, each byte some
+// word has there; or, once the words are linked, from the buckets of the
+// words that agree with it everywhere but at one position. Qt-free, like the
+// single search.
 #pragma once
 
 #include <cstddef>
@@ -35,44 +37,63 @@ class TWordsOfOneLength {
     return std::string_view(text_).substr(std::size_t{id} * length_, length_);
   }
 
+  // Groups the words in their buckets, so that AppendVariants looks at one
+  // bucket per position instead of probing every byte there. That costs a
+  // bucket entry per position of every word, and pays where far more words
+  // are asked about than are held. Call once, after the last Add.
+  void LinkVariants();
+
   // Appends to `ids`, in no particular order, the id of every word whose
   // capitals differ from `capitals` (Length() bytes, already in capitals) in
   // exactly one position. Each such id is appended once.
   void AppendVariants(std::string_view capitals, std::vector<std::uint32_t>& ids) const;
 
  private:
+  // A slot keeps the low half of its hash, which is enough to pass over
+  // most others: what it leads to is checked anyway.
   struct TSlot {
-    std::uint64_t hash = 0;
+    std::uint32_t hash = 0;
     std::uint32_t id = kEmpty;
   };
   static constexpr std::uint32_t kEmpty = UINT32_MAX;
 
   // The value that byte `c` at `position` adds to a hash.
-  std::uint64_t Key(std::size_t position, unsigned char c) const {
-    return keys_[position * 256 + c];
+  std::uint64_t Key(std::size_t position, char c) const {
+    return keys_[position * 256 + static_cast<unsigned char>(c)];
   }
   std::uint64_t Hash(std::string_view capitals) const;
-  // The index of the slot where probing for `hash` ends: the first whose word
-  // has that hash and is accepted by `equal`, or the empty one after them.
+  // The index of the slot of `slots` (a power of two in size, never full)
+  // where probing for `hash` ends: the first whose id has that hash and is
+  // accepted by `equal`, or the empty one after them.
   template <class Equal>
-  std::size_t Find(std::uint64_t hash, Equal equal) const;
+  static std::size_t Find(const std::vector<TSlot>& slots, std::uint64_t hash, Equal equal);
   void Grow();
 
   std::size_t length_;
   // A random value per position and byte; a word's hash is the XOR of its
-  // bytes' values, so changing one byte changes the hash by two XORs.
+  // bytes' values, so blanking or changing a byte is one XOR each.
   std::vector<std::uint64_t> keys_;
   std::string text_;                    // the capitals, word after word
   std::vector<std::uint64_t> hashes_;   // by id, for growing the table
-  std::vector<TSlot> slots_;            // at most half full
+  std::vector<TSlot> slots_;            // the words by hash, at most half full
   std::vector<std::string> alphabets_;  // per position, every byte some word has there
   std::vector<bool> seen_;              // per position and byte: in alphabets_
+
+  // The buckets: a word's hash without the byte at one position leads to the
+  // bucket in bucketSlots_; the ids in bucket b are
+  // members_[bucketStart_[b], bucketStart_[b + 1]). Words of different
+  // buckets may meet in one when their hashes collide, so members are
+  // checked before they count.
+  std::vector<TSlot> bucketSlots_;
+  std::vector<std::uint32_t> bucketStart_;
+  std::vector<std::uint32_t> members_;
 };
 
 // For each of `bases` in turn, the lines FindOneLetterVariants appends for it:
 // the words of its length that differ from it in exactly one position, in
-// capitals and dictionary order. Reads the dictionary in one range for all
-// the bases' lengths. Leaves the dictionary's range set to those lengths.
+// capitals and dictionary order. Indexes the bases, then reads the dictionary
+// in one range for all their lengths, looking each word up among the bases.
+// Leaves the dictionary's range set to those lengths.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     TDic& dic, const std::vector<std::string>& bases);
 

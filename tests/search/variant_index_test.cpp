@@ -44,8 +44,7 @@ TEST(WordsOfOneLength, SameCapitalsShareAnId) {
   EXPECT_EQ(words.Capitals(2), "C\xE9T");
 }
 
-// Variants are found through the bytes each position has in some word, so a
-// byte that is no letter, in a word or in the base, is found like a letter.
+// A byte that is no letter, in a word or in the base, is found like a letter.
 TEST(WordsOfOneLength, VariantsDifferInExactlyOnePosition) {
   TWordsOfOneLength words(3);
   for (const char* word : {"cat", "cot", "cut", "dog", "c\xE9t", "c4t", "caT", "bat", "cab"}) {
@@ -68,15 +67,19 @@ TEST(WordsOfOneLength, VariantsDifferInExactlyOnePosition) {
       {"XYZ", {}},
       {"\xE9\xE9\xE9", {}},
   };
-  for (const TCase& c : cases) {
-    std::vector<std::uint32_t> ids;
-    words.AppendVariants(c.base, ids);
-    Words found;
-    for (const std::uint32_t id : ids) found.emplace_back(words.Capitals(id));
-    std::sort(found.begin(), found.end());
-    Words expected = c.expected;
-    std::sort(expected.begin(), expected.end());
-    EXPECT_EQ(found, expected) << c.base;
+  // By probing first, then from the buckets.
+  for (const bool linked : {false, true}) {
+    if (linked) words.LinkVariants();
+    for (const TCase& c : cases) {
+      std::vector<std::uint32_t> ids;
+      words.AppendVariants(c.base, ids);
+      Words found;
+      for (const std::uint32_t id : ids) found.emplace_back(words.Capitals(id));
+      std::sort(found.begin(), found.end());
+      Words expected = c.expected;
+      std::sort(expected.begin(), expected.end());
+      EXPECT_EQ(found, expected) << c.base << (linked ? " linked" : " probed");
+    }
   }
 }
 
