@@ -6,6 +6,7 @@
 // first been painted, so a timer around the process measures start-up.
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
 
@@ -35,6 +36,8 @@ class TQuitWhenShown final : public QObject {
 
 int main(int argc, char** argv) {
   quorvel::TQuorvelApplication application(argc, argv);
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.Quorvel"));
   quorvel::TQtBackend backend;
   quorvel::SetBackend(&backend);
 
