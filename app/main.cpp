@@ -11,6 +11,7 @@
 
 #include "dictionary/UDict.h"
 #include "mainwindow/U_Quorvel.h"
+#include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_backend.h"
 
@@ -34,6 +35,7 @@ class TQuitWhenShown final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvel::RemoveTemporaryFileOnSignals();
   quorvel::TQuorvelApplication application(argc, argv);
   quorvel::TQtBackend backend;
   quorvel::SetBackend(&backend);

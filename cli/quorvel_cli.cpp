@@ -16,9 +16,10 @@
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
-#include "search/variant_search.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/terminal_backend.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -221,4 +222,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace quorvel
 
-int main(int argc, char** argv) { return quorvel::Run(argc, argv); }
+int main(int argc, char** argv) {
+  quorvel::RemoveTemporaryFileOnSignals();
+  return quorvel::Run(argc, argv);
+}

@@ -188,7 +188,7 @@ std::string WithValue(const std::string& text, const std::string& section, const
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   if (FileSystem().FileExists(fileName_)) {
     try {
-      text_ = FileSystem().ReadWholeFile(fileName_);
+      text_ = FileSystem().ReadWholeFile(fileName_, kMaxFileSize);
     } catch (const Exception&) {
       // Settings that cannot be read take their defaults, as a missing file
       // does; remembering it keeps WriteString from wiping the file.

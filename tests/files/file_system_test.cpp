@@ -14,8 +14,8 @@ TEST(FileSystem, ReadWholeFileLeavesTheSpareRoom) {
   TTempDir temp;
   const std::string contents(100000, 'x');
   const std::string path = temp.Write("big", contents);
-  const std::string read = FileSystem().ReadWholeFile(path, 80);
-  EXPECT_EQ(read, contents);
+  const TFileBytes read = FileSystem().ReadWholeFileBytes(path, 80);
+  EXPECT_EQ(std::string(read.data(), read.size()), contents);
   EXPECT_GE(read.capacity(), contents.size() + 80);
   EXPECT_EQ(FileSystem().ReadWholeFile(temp.Write("empty", "")), "");
 }

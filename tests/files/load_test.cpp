@@ -272,7 +272,7 @@ class TFailingReads : public TFileSystem {
 // Refuses to open any file, as a locked or unreadable one is refused.
 class TRefusedOpens : public TFileSystem {
  public:
-  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t) const override {
+  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t, std::size_t) const override {
     throw EFOpenError("Cannot open file \"" + path + "\". Permission denied");
   }
 };
