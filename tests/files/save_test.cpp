@@ -285,18 +285,37 @@ class TSaveInProgress {
     if (::pipe(started_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("no pipe");
     child_ = ::fork();
     if (child_ == 0) {
+      // Without the parent's ends, the child's wait ends with the parent.
+      ::close(started_[0]);
+      ::close(go_[1]);
       TPausedWrite paused(started_[1], go_[0]);
-      paused.ReplaceFile(path, "from the other save");
+      try {
+        paused.ReplaceFile(path, "from the other save");
+      } catch (...) {
+        ::_exit(1);
+      }
       ::_exit(0);
     }
+    ::close(started_[1]);
+    ::close(go_[0]);
     char c;
     EXPECT_EQ(::read(started_[0], &c, 1), 1);
   }
+  ~TSaveInProgress() {
+    if (child_ > 0) Finish();
+    ::close(started_[0]);
+    ::close(go_[1]);
+  }
+  TSaveInProgress(const TSaveInProgress&) = delete;
+  TSaveInProgress& operator=(const TSaveInProgress&) = delete;
+
   // Lets the save end; returns whether it succeeded.
   bool Finish() {
     EXPECT_EQ(::write(go_[1], "g", 1), 1);
     int status = 0;
-    return ::waitpid(child_, &status, 0) == child_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    const bool ended = ::waitpid(child_, &status, 0) == child_;
+    child_ = -1;
+    return ended && WIFEXITED(status) && WEXITSTATUS(status) == 0;
   }
 
  private:
