@@ -126,8 +126,9 @@ std::string FollowLinks(const std::string& givenPath) {
     char target[PATH_MAX];
     const ssize_t length = ::readlink(path.c_str(), target, sizeof target);
     if (length < 0) return path;
-    if (static_cast<std::size_t>(length) == sizeof target)
+    if (static_cast<std::size_t>(length) == sizeof target) {
       RaiseCreateError(givenPath, ENAMETOOLONG);
+    }
     const std::string_view step(target, static_cast<std::size_t>(length));
     const std::size_t slash = path.rfind('/');
     if (step.starts_with('/') || slash == std::string::npos) {
@@ -152,8 +153,8 @@ constexpr int kEndingSignals[] = {SIGHUP,  SIGINT,  SIGQUIT, SIGTERM, SIGPIPE,  
 
 void RemoveTemporaryFileAndEnd(int signal) {
   if (signalRemovesFile) ::unlink(signalRemovesName);
-  // SA_RESETHAND restored the default action; the signal is held until this
-  // handler returns, and then ends the program as it would have.
+  // SA_RESETHAND restored the default action, so the signal raised again
+  // ends the program as it would have (once this handler returns).
   ::raise(signal);
 }
 
@@ -390,7 +391,7 @@ TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t 
   // (/proc) that say 0; pipes and devices announce none.
   const bool sized = S_ISREG(info.st_mode) && info.st_size > 0;
   const std::size_t expected = sized ? static_cast<std::size_t>(info.st_size) : 0;
-  if (sized && (info.st_size < 0 || expected > limit)) RaiseReadError(path, Reason(EFBIG));
+  if (expected > limit) RaiseReadError(path, Reason(EFBIG));
 
   // One read of the announced size normally suffices, and the extra byte
   // lets it see the end (or that the file grew) without a second buffer;
@@ -401,6 +402,11 @@ TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t 
   contents.reserve(first + spare);
   contents.resize(first);
   std::size_t used = 0;
+  // A pipe or a device is first read without waiting, to learn whether
+  // waiting is worth it. A named pipe that no process writes to reads as
+  // ended, one with a writer as empty for now; an unnamed pipe (/dev/stdin
+  // in a pipeline) had its writer from the start, so its end is the real
+  // end. A device must have data at once.
   bool waits = S_ISREG(info.st_mode);
   for (;;) {
     if (used == contents.size()) {
@@ -412,23 +418,18 @@ TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t 
     }
     const ssize_t got = ReadSome(fd.get(), contents.data() + used, contents.size() - used);
     if (got < 0 && errno == EINTR) continue;
+    if (got < 0 && errno == EAGAIN && !waits) {
+      if (!S_ISFIFO(info.st_mode)) RaiseOpenError(path, kNothingReady);
+    } else if (got < 0) {
+      RaiseReadError(path, Reason(errno));
+    } else if (got == 0 && !waits && S_ISFIFO(info.st_mode) && !IsUnnamedPipe(fd.get())) {
+      RaiseOpenError(path, kNoWriter);
+    }
     if (!waits) {
-      // The first read of a pipe or device does not wait. A named pipe
-      // that no process writes to reads as ended, one with a writer as
-      // empty for now: only then is it worth waiting. (An unnamed pipe, such
-      // as /dev/stdin in a pipeline, had its writer from the start, so its
-      // end is the real end.) A device must have data at once.
-      if (got == 0 && S_ISFIFO(info.st_mode) && !IsUnnamedPipe(fd.get())) {
-        RaiseOpenError(path, kNoWriter);
-      }
-      if (got < 0 && errno == EAGAIN && !S_ISFIFO(info.st_mode))
-        RaiseOpenError(path, kNothingReady);
-      if (got < 0 && errno != EAGAIN) RaiseReadError(path, Reason(errno));
       if (!StopNonBlocking(fd.get())) RaiseReadError(path, Reason(errno));
       waits = true;
-      if (got < 0) continue;
     }
-    if (got < 0) RaiseReadError(path, Reason(errno));
+    if (got < 0) continue;
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
