@@ -475,10 +475,12 @@ void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view con
     }
     RaiseCreateError(givenPath, error);
   }
+  WriteAll(temporary.Fd(), contents, givenPath);
   // mkstemp makes the file private; give it the old file's owner, group and
   // mode (the owner only as root, the group where this user is in it), or
-  // the mode a newly created file would get. The mode comes last, as a
-  // change of owner clears the set-user-ID bit.
+  // the mode a newly created file would get. Both come after the writing,
+  // and the mode after the owner, as a write by a user and a change of
+  // owner clear the set-user-ID and set-group-ID bits.
   mode_t mode;
   if (exists) {
     if (::fchown(temporary.Fd(), old.st_uid, old.st_gid) != 0) {
@@ -492,7 +494,6 @@ void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view con
     mode = 0666 & ~mask;
   }
   ::fchmod(temporary.Fd(), mode);
-  WriteAll(temporary.Fd(), contents, givenPath);
   temporary.SyncAndClose(givenPath);
   if (RenameFile(temporary.Name(), path) != 0) RaiseWriteError(givenPath, errno);
   temporary.Keep();
