@@ -12,6 +12,7 @@
 
 #include "dictionary/UDict.h"
 #include "mainwindow/U_Quorvel.h"
+#include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_backend.h"
 
@@ -35,6 +36,7 @@ class TQuitWhenShown final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvel::RemoveTemporaryFileOnSignals();
   quorvel::TQuorvelApplication application(argc, argv);
   // Lets the desktop match the window to its menu entry and icon.
   QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.Quorvel"));
