@@ -2,10 +2,12 @@
 # missing (scripts/setup), configure and build into build/, then run.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+PACKAGE_BUILD ?= build-package
+PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-sanitize fuzz bench clean
+.PHONY: all setup build run test test-sanitize fuzz bench install package clean
 
 all: build
 
@@ -32,6 +34,21 @@ test-sanitize: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# Installs into PREFIX (default /usr/local), under DESTDIR when it is set.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# The Debian package, from a build of its own as Debian builds: the hardening
+# flags of dpkg-buildflags, quorvel-cli linked to the system's libraries, no
+# tests or benchmarks. The .deb lands in $(PACKAGE_BUILD)/.
+package: setup
+	eval "$$(DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --export=sh)" && \
+	  CFLAGS="$$CPPFLAGS $$CFLAGS" CXXFLAGS="$$CPPFLAGS $$CXXFLAGS" \
+	  cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=None -DQUORVEL_STATIC_CLI=OFF \
+	    -DQUORVEL_BUILD_TESTS=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+
 fuzz: setup
 	./fuzz/run $(or $(FUZZ_SECONDS),60)
 
@@ -39,4 +56,4 @@ bench: build
 	@./bench/run
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) build-fuzz
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD) build-fuzz

@@ -6,11 +6,13 @@
 // first been painted, so a timer around the process measures start-up.
 
 #include <QEvent>
+#include <QGuiApplication>
 #include <QTimer>
 #include <cstdlib>
 
 #include "dictionary/UDict.h"
 #include "mainwindow/U_Quorvel.h"
+#include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_backend.h"
 
@@ -34,7 +36,10 @@ class TQuitWhenShown final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  quorvel::RemoveTemporaryFileOnSignals();
   quorvel::TQuorvelApplication application(argc, argv);
+  // Lets the desktop match the window to its menu entry and icon.
+  QGuiApplication::setDesktopFileName(QStringLiteral("org.quorvel.Quorvel"));
   quorvel::TQtBackend backend;
   quorvel::SetBackend(&backend);
 

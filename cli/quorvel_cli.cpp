@@ -20,6 +20,7 @@
 #include "cli/command_support.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "platform/terminal_backend.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
@@ -390,4 +391,7 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace quorvel::cli
 
-int main(int argc, char** argv) { return quorvel::cli::Run(argc, argv); }
+int main(int argc, char** argv) {
+  quorvel::RemoveTemporaryFileOnSignals();
+  return quorvel::cli::Run(argc, argv);
+}

@@ -466,10 +466,8 @@ void TDic::LoadDictionary(const std::string& givenName) {
   }
 
   TBusyCursor busy;
-  TFileBytes bytes = FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding);
-  if (bytes.size() > kLargestFile) {
-    throw EInOutError("Cannot read file \"" + fileName + "\". " + std::strerror(EFBIG));
-  }
+  TFileBytes bytes =
+      FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile);
   TEntryList::TStarts starts;
   if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
     starts = SplitPackedLines(bytes);

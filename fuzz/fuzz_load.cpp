@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
-#include "search/variant_search.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -22,7 +22,8 @@ namespace {
 class TMemoryFileSystem final : public TFileSystem {
  public:
   bool FileExists(const std::string& path) const override { return files.count(path) != 0; }
-  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare) const override {
+  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare,
+                                std::size_t) const override {
     const std::string& file = files.at(path);
     TFileBytes contents;
     contents.reserve(file.size() + spare + 1);

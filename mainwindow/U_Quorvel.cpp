@@ -8,12 +8,16 @@
 #include <QMouseEvent>
 #include <QPixmap>
 #include <QScreen>
+#include <QShortcut>
 #include <cmath>
 #include <vector>
 
 #include "dictionary/UDict.h"
 #include "mainwindow/picture.h"
+#include "platform/application.h"
 #include "platform/backend.h"
+#include "platform/dialogs.h"
+#include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "resources/resources.h"
 
@@ -60,6 +64,7 @@ TForm1::TForm1(QWidget* parent) : QWidget(parent) {
 
   CreateControls();
   SetUpControls();
+  setMinimumSize(Scaled(layout::kMinClient.width()), Scaled(layout::kMinClient.height()));
   resize(Scaled(layout::kClient.width()), Scaled(layout::kClient.height()));
   PlaceControls();
 
@@ -136,6 +141,12 @@ void TForm1::SetUpControls() {
   connect(SearchBtn, &QPushButton::clicked, this,
           [this] { RunReported([this] { SearchBtnClick(); }); });
   connect(ClearBtn, &QPushButton::clicked, this, [this] { RunReported([this] { ClearList(); }); });
+
+  // Ctrl+Q, the Linux desktops' quit key, closes the window as its close
+  // button does. Named outright: not every platform theme binds
+  // QKeySequence::Quit.
+  auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
+  connect(quit, &QShortcut::activated, this, &QWidget::close);
 
   setTabOrder(SearchBtn, Edit1);
   setTabOrder(Edit1, Memo2);
@@ -220,7 +231,14 @@ void TForm1::Edit1KeyDown(int& key, Qt::KeyboardModifiers) {
   SearchBtnClick();
 }
 
-void TForm1::StaticText1Click() { Backend().OpenUrl(std::string(HomeUrl())); }
+void TForm1::StaticText1Click() {
+  const std::string page = AboutPagePath(WordDic ? WordDic->ProgramDir : ProgramFolder());
+  if (!FileExists(page)) {
+    ShowMessage("About page " + page + " not found");
+    return;
+  }
+  Backend().OpenUrl(page);
+}
 
 void TForm1::ClearList() { Memo2->clear(); }
 

@@ -31,6 +31,11 @@ inline constexpr QRect kMemo2{682, 40, 230, 633};
 // Memo2 follows the panel's right and bottom edges at these distances.
 inline constexpr int kMemo2RightMargin = 99;
 inline constexpr int kMemo2BottomMargin = 19;
+// The smallest client area: the buttons and a results list wide enough for a
+// word stay in sight (the picture's foot may be cut off).
+inline constexpr int kMinResultsWidth = 120;
+inline constexpr QRect kMinClient{0, 0, kMemo2.left() + kMinResultsWidth + kMemo2RightMargin,
+                                  kClearBtn.top() + kClearBtn.height() + 16 + kCreditHeight};
 inline constexpr int kDesignDpi = 120;
 inline constexpr int kDesignTextHeight = 23;
 inline constexpr int kFontPixels = 20;
@@ -65,7 +70,8 @@ class TForm1 : public QWidget {
   // Enter (Return or the keypad's Enter, with any modifiers) sets `key` to 0
   // and searches; any other key is left alone.
   void Edit1KeyDown(int& key, Qt::KeyboardModifiers shift);
-  // Asks the desktop to open the credit line's address.
+  // Asks the desktop to show the about page beside the program, or says that
+  // it is missing.
   void StaticText1Click();
 
   // Empties the results list (the "Clear list" button).

@@ -16,34 +16,59 @@ namespace quorvel {
 // per page.
 using TFileBytes = THugePageVector<char>;
 
+// The most that a whole-file read takes unless its caller sets less: 2 GiB
+// less one byte.
+inline constexpr std::size_t kLargestWholeFile = (std::size_t(1) << 31) - 1;
+
 class TFileSystem {
  public:
   virtual ~TFileSystem() = default;
 
-  // Whether `path` names an existing file; a folder does not count.
+  // Whether `path` names an existing file; a folder does not count. Only
+  // looks at the name, never opens it, so a pipe counts and nothing blocks.
   virtual bool FileExists(const std::string& path) const;
 
-  // The whole contents of `path`, read in one go. The returned bytes have
-  // room for at least `spare` more, so a caller that appends that much
-  // causes no reallocation. Raises EFOpenError when the file cannot be opened
-  // (a folder included) and EInOutError when reading fails or the contents
-  // pass 2 GiB; both texts name the file and the system's reason.
-  virtual TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare = 0) const;
+  // The whole contents of `path`, at most `limit` bytes (and never more
+  // than kLargestWholeFile, the stop for what announces no size). The returned bytes
+  // have room for at least `spare` more, so a caller that appends that much
+  // causes no reallocation.
+  //
+  // Nothing here waits for data that may never come: a pipe (FIFO) that no
+  // process holds open for writing, and a device with nothing to read at
+  // once, are refused. A pipe with a writer is read to its end, as is a
+  // device that has data.
+  //
+  // Raises EFOpenError when the file cannot be opened (a folder, a pipe
+  // without a writer, a device with nothing to read included), and
+  // EInOutError when reading fails, when the file holds more than `limit`
+  // bytes (a regular file is refused by its size before any read), or when
+  // a regular file changes size while it is read. Every text names the file
+  // and the reason.
+  virtual TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare = 0,
+                                        std::size_t limit = kLargestWholeFile) const;
 
   // ReadWholeFileBytes as a string, for small files such as the
   // configuration.
-  std::string ReadWholeFile(const std::string& path, std::size_t spare = 0) const;
+  std::string ReadWholeFile(const std::string& path, std::size_t limit = kLargestWholeFile) const;
 
   // Replaces the contents of `path` with `contents`: writes a temporary file
   // in the same folder, flushes it to disk and renames it over `path`, so a
   // failure leaves any old file as it was and no half-written file behind.
-  // A symbolic link is followed, so the file it names is replaced and the
-  // link kept. A target that is not a regular file (a device such as
-  // /dev/full, a pipe) is written directly, never replaced. When
-  // `allowInPlace` is set and the folder refuses a new file but `path` itself
-  // exists and is writable, writes `path` in place instead. Raises
-  // EFCreateError when no file can be created (a folder given as the file
-  // included), EInOutError when writing, flushing or renaming fails.
+  // The new file keeps the old one's mode, and its owner and group where the
+  // system allows. A symbolic link is followed, so the file it names is
+  // written and the link kept, also when that file does not exist yet; a
+  // loop of links is an error. A target that is not a regular file (a device
+  // such as /dev/full, a pipe) is written directly, never replaced, and a
+  // pipe that no process reads is refused rather than waited for. When
+  // `allowInPlace` is set and the folder refuses a new file but `path`
+  // itself exists and is writable, writes `path` in place instead.
+  //
+  // The temporary file's name (see TemporaryPrefix in files.cpp) tells which
+  // target it belongs to, and a replacement first removes what a killed
+  // earlier one left for the same target. Raises EFCreateError when no file
+  // can be created (a folder given as the file, a name too long for its
+  // folder, a loop of links included), EInOutError when writing, flushing or
+  // renaming fails.
   virtual void ReplaceFile(const std::string& path, std::string_view contents,
                            bool allowInPlace = false) const;
 
@@ -58,7 +83,8 @@ class TFileSystem {
 
  private:
   void WriteAll(int fd, std::string_view contents, const std::string& path) const;
-  void WriteInPlace(const std::string& path, std::string_view contents) const;
+  void WriteInPlace(const std::string& path, const std::string& givenPath,
+                    std::string_view contents) const;
 };
 
 // The active file system (the real one unless a test set another).
@@ -75,6 +101,13 @@ class TScopedFileSystem {
  private:
   const TFileSystem* previous_;
 };
+
+// Makes every signal that ends the program by default and comes from outside
+// it (SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE and the like) first remove
+// the temporary file of a replacement in progress, then end the program as
+// that signal would have. A signal the program ignores or handles itself is
+// left alone. Call once, early in main.
+void RemoveTemporaryFileOnSignals();
 
 // Shorthands for the active file system.
 inline bool FileExists(const std::string& path) { return FileSystem().FileExists(path); }

@@ -217,7 +217,7 @@ bool MayWrite(const std::string& path) {
 TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
   if (FileSystem().FileExists(fileName_)) {
     try {
-      text_ = FileSystem().ReadWholeFile(fileName_);
+      text_ = FileSystem().ReadWholeFile(fileName_, kMaxFileSize);
     } catch (const Exception&) {
       // Settings that cannot be read take their defaults, as a missing file
       // does; remembering it keeps WriteString from wiping the file.

@@ -52,6 +52,9 @@ class TIniFile {
  public:
   // The longest value ReadString returns; longer values are cut to this length.
   static constexpr std::size_t kMaxValueLength = 2047;
+  // A settings file is small: a larger one (or a device that never ends)
+  // counts as unreadable.
+  static constexpr std::size_t kMaxFileSize = std::size_t(1) << 20;
 
   // Reads `fileName` through the active file system (files.h). A missing
   // file, or a folder in its place, reads as empty, and opening never

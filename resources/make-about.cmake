@@ -1,7 +1,9 @@
-# Makes the about page that the credit line opens by default: README.md
-# turned into HTML by cmark, inside a small page of its own.
+# Makes the about page that the credit line opens: docs/about.md turned into
+# HTML by cmark, inside a small page of its own, with the picture that the
+# page names as quorvel.png carried inside it as a data address.
 #
-#   cmake -DCMARK=<cmark> -DINPUT=README.md -DOUTPUT=about.html -P make-about.cmake
+#   cmake -DCMARK=<cmark> -DINPUT=about.md -DPICTURE=quorvel.png -DOUTPUT=about.html
+#         -P make-about.cmake
 execute_process(
   COMMAND "${CMARK}" --to html "${INPUT}"
   OUTPUT_VARIABLE body
@@ -10,6 +12,20 @@ execute_process(
 if(NOT result EQUAL 0)
   message(FATAL_ERROR "make-about.cmake: cmark failed on ${INPUT}: ${errors}")
 endif()
+
+execute_process(
+  COMMAND base64 -w 0 "${PICTURE}"
+  OUTPUT_VARIABLE picture
+  RESULT_VARIABLE result
+  ERROR_VARIABLE errors)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "make-about.cmake: base64 failed on ${PICTURE}: ${errors}")
+endif()
+string(FIND "${body}" "src=\"quorvel.png\"" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "make-about.cmake: ${INPUT} shows no quorvel.png")
+endif()
+string(REPLACE "src=\"quorvel.png\"" "src=\"data:image/png;base64,${picture}\"" body "${body}")
 
 file(WRITE "${OUTPUT}.tmp" [=[<!DOCTYPE html>
 <html lang="en">
@@ -24,6 +40,7 @@ file(WRITE "${OUTPUT}.tmp" [=[<!DOCTYPE html>
   pre { padding: 0.6em 0.8em; overflow-x: auto; }
   table { border-collapse: collapse; }
   th, td { border: 1px solid #d8cfb8; padding: 0.3em 0.6em; text-align: left; vertical-align: top; }
+  img { max-width: 100%; height: auto; }
 </style>
 </head>
 <body>

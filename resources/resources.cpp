@@ -3,8 +3,6 @@
 #include <cstddef>
 #include <string>
 
-#include "resources/home_url.h"
-
 namespace quorvel {
 
 // The arrays are generated from the files beside this one; see CMakeLists.txt.
@@ -23,9 +21,6 @@ std::string_view Bytes(const unsigned char* data, std::size_t size) {
   return {reinterpret_cast<const char*>(data), size};
 }
 
-// The credit line, built once: the address is only known at configure time.
-std::string MakeCreditLine() { return std::string("Quorvel \u00b7 ") + configured::kHomeUrl; }
-
 }  // namespace
 
 std::string_view PictureJpeg() { return Bytes(embedded::kPuzzleJpeg, embedded::kPuzzleJpegSize); }
@@ -40,10 +35,9 @@ std::string_view IntroductionText() {
 }
 
 std::string_view CreditLine() {
-  static const std::string line = MakeCreditLine();
-  return line;
+  return "Quorvel \u00b7 by the Quorvel developers \u00b7 About Quorvel";
 }
 
-std::string_view HomeUrl() { return configured::kHomeUrl; }
+std::string AboutPagePath(const std::string& programFolder) { return programFolder + "about.html"; }
 
 }  // namespace quorvel

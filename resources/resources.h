@@ -1,8 +1,9 @@
 // What the window shows besides its controls: the picture, the icon, the
-// introduction and the credit line with its address. All of it is compiled
-// into the program.
+// introduction and the credit line, all compiled into the program, and where
+// the about page that the credit line opens lies beside it.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -16,11 +17,13 @@ std::string_view IconPng();
 // The introduction: ten lines separated by '\n', without a final line end.
 std::string_view IntroductionText();
 
-// The credit line's text, which names the project and its address; UTF-8
-// (a middle dot stands between the two).
+// The credit line's text: the program, its authors and a pointer to the
+// about page; UTF-8 (middle dots stand between the parts).
 std::string_view CreditLine();
 
-// The address the credit line opens (the build setting QUORVEL_HOME_URL).
-std::string_view HomeUrl();
+// The about page that the build puts beside the programs, in the build's
+// bin/ folder and in an installed program's folder alike. `programFolder`
+// ends in '/'.
+std::string AboutPagePath(const std::string& programFolder);
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
@@ -44,18 +45,21 @@ QStringList QtNameFilters(const std::string& filter) {
   const std::vector<std::string> parts = SplitBars(filter);
   for (std::size_t i = 0; i + 1 < parts.size(); i += 2) {
     QString description = QString::fromUtf8(parts[i]).trimmed();
-    QString patterns = QString::fromUtf8(parts[i + 1]).trimmed();
-    if (patterns.isEmpty()) continue;
-    patterns.replace(';', ' ');
-    patterns = patterns.simplified();
-    const QString tail = '(' + patterns + ')';
-    if (description.endsWith(tail)) {
-      result << description;
-    } else if (description.isEmpty()) {
-      result << tail;
-    } else {
-      result << description + ' ' + tail;
+    const QString given = QString::fromUtf8(parts[i + 1]).trimmed();
+    if (given.isEmpty()) continue;
+    const QString patterns = QString(given).replace(';', ' ').simplified();
+    QStringList converted = patterns.split(' ');
+    for (QString& pattern : converted) {
+      if (pattern == QStringLiteral("*.*")) pattern = QStringLiteral("*");
     }
+    const QString tail = '(' + converted.join(' ') + ')';
+    for (const QString& givenTail : {'(' + given + ')', '(' + patterns + ')'}) {
+      if (!description.endsWith(givenTail)) continue;
+      description.chop(givenTail.size());
+      description = description.trimmed();
+      break;
+    }
+    result << (description.isEmpty() ? tail : description + ' ' + tail);
   }
   return result;
 }
@@ -66,6 +70,13 @@ QString QtDefaultSuffix(const std::string& defaultExt) {
   if (suffix.startsWith('.')) suffix.remove(0, 1);
   if (suffix.contains('*') || suffix.contains('?')) return {};
   return suffix;
+}
+
+QString ResolveChosenName(const QString& chosen, const QString& suffix) {
+  if (suffix.isEmpty() || QFileInfo::exists(chosen)) return chosen;
+  const QString name = chosen.mid(chosen.lastIndexOf('/') + 1);
+  if (name.contains('.')) return chosen;
+  return chosen + '.' + suffix;
 }
 
 std::unique_ptr<QMessageBox> MakeConfirmBox(const QString& text, bool withCancel, QWidget* parent) {
@@ -120,12 +131,14 @@ bool TQtBackend::RunOpenDialog(TOpenDialog& dialog) {
   box.setFileMode(QFileDialog::AnyFile);
   const QStringList filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) box.setNameFilters(filters);
-  box.setDefaultSuffix(QtDefaultSuffix(dialog.DefaultExt));
   if (!dialog.FileName.empty()) box.selectFile(FromLocal8Bit(dialog.FileName));
   if (box.exec() != QDialog::Accepted) return false;
   const QStringList chosen = box.selectedFiles();
   if (chosen.isEmpty()) return false;
-  dialog.FileName = QFile::encodeName(chosen.front()).toStdString();
+  // Qt's own default suffix would be added to a file that exists without
+  // one, such as /usr/share/dict/words; the name is resolved here instead.
+  const QString name = ResolveChosenName(chosen.front(), QtDefaultSuffix(dialog.DefaultExt));
+  dialog.FileName = QFile::encodeName(name).toStdString();
   return true;
 }
 

@@ -20,13 +20,22 @@ namespace quorvel {
 // ("Dictionaries (*.dic)|*.dic|Any file (*.*)|*.*") into Qt's name filters,
 // one per pair. Qt takes a filter's patterns from the parentheses at its end,
 // so each result ends with the pair's patterns in parentheses (';' between
-// patterns becomes a space); a description that already ends that way is
-// kept as it is. A description without a pattern is dropped.
+// patterns becomes a space); a description that ends with the pair's own
+// patterns gets the converted ones in their place. "*.*" means every file, as
+// it does where such filters come from, so it becomes "*" and names without a
+// dot show too. A description without a pattern is dropped.
 QStringList QtNameFilters(const std::string& filter);
 
-// The suffix QFileDialog wants from a default extension: "*.dic", ".dic" and
-// "dic" all give "dic"; a pattern with wildcards left in it gives "".
+// The suffix a default extension stands for: "*.dic", ".dic" and "dic" all
+// give "dic"; a pattern with wildcards left in it gives "".
 QString QtDefaultSuffix(const std::string& defaultExt);
+
+// The file that a name picked or typed in the open dialog stands for: the
+// name as it is when such a file exists or the name already has an extension
+// (a dot in its last part), otherwise the name with "." + `suffix` added. An
+// empty suffix adds nothing. So "/usr/share/dict/words" stays as it is, and a
+// new "mywords" becomes "mywords.dic".
+QString ResolveChosenName(const QString& chosen, const QString& suffix);
 
 // The confirmation box, not yet shown: caption "Confirm", question icon,
 // buttons "&Yes", "&No" and, when `withCancel`, "Cancel", left to right in

@@ -7,6 +7,7 @@
 #include <csignal>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -557,23 +558,19 @@ TEST(Cli, MatchListsTheWordsOfEachPattern) {
 }
 
 // The variants of "lick" in the word list, found without the dictionary
-// code: every run of letters of the lowercased list, kept once.
+// code: the lines written in lowercase a to z alone, kept once.
 std::string LickVariantsOf(const std::string& wordList) {
   std::set<std::string> found;
-  std::string word;
-  for (const char raw : wordList + '\n') {
-    const char c = static_cast<char>(std::tolower(static_cast<unsigned char>(raw)));
-    if (c >= 'a' && c <= 'z') {
-      word.push_back(c);
+  std::istringstream lines(wordList);
+  for (std::string word; std::getline(lines, word);) {
+    if (!word.empty() && word.back() == '\r') word.pop_back();
+    if (word.size() != 4) continue;
+    if (!std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; }))
       continue;
-    }
-    if (word.size() == 4) {
-      const std::string base = "lick";
-      int differences = 0;
-      for (int i = 0; i < 4; ++i) differences += word[i] != base[i];
-      if (differences == 1) found.insert(word);
-    }
-    word.clear();
+    const std::string base = "lick";
+    int differences = 0;
+    for (int i = 0; i < 4; ++i) differences += word[i] != base[i];
+    if (differences == 1) found.insert(word);
   }
   std::string expected;
   for (const std::string& w : found) {
@@ -583,6 +580,8 @@ std::string LickVariantsOf(const std::string& wordList) {
   return expected;
 }
 
+// Full.Dic takes only the list's lines in lowercase letters, so the proper
+// noun "Vick" is not a variant of "lick".
 TEST(Cli, BuiltFullDicAnswersLickLikeTheWordList) {
   TTempDir dir;
   const std::string expected = LickVariantsOf(ReadAll(QUORVEL_WORD_LIST));
@@ -592,6 +591,7 @@ TEST(Cli, BuiltFullDicAnswersLickLikeTheWordList) {
   const TResult result = RunCli(dir, {"variants", "-d", QUORVEL_FULL_DIC, "lick"});
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, expected);
+  EXPECT_EQ(result.out.find("VICK"), std::string::npos);
 }
 
 }  // namespace

@@ -3,8 +3,10 @@
 #include <filesystem>
 #include <random>
 #include <set>
+#include <utility>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include "platform/application.h"
 #include "platform/errors.h"
@@ -272,7 +274,7 @@ class TFailingReads : public TFileSystem {
 // Refuses to open any file, as a locked or unreadable one is refused.
 class TRefusedOpens : public TFileSystem {
  public:
-  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t) const override {
+  TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t, std::size_t) const override {
     throw EFOpenError("Cannot open file \"" + path + "\". Permission denied");
   }
 };
@@ -312,6 +314,54 @@ TEST_F(LoadTest, ReadErrorNamesTheReason) {
   } catch (const EInOutError& error) {
     EXPECT_EQ(std::string(error.what()),
               "Cannot read file \"" + path + "\". " + std::strerror(EIO));
+  }
+}
+
+// Cuts a file to `size` bytes (or extends it) just before its first read,
+// as another program that rewrites it would.
+class TChangedUnderTheRead : public TFileSystem {
+ public:
+  TChangedUnderTheRead(std::string path, off_t size) : path_(std::move(path)), size_(size) {}
+
+ protected:
+  ssize_t ReadSome(int fd, void* buffer, std::size_t size) const override {
+    if (!changed_) {
+      changed_ = true;
+      EXPECT_EQ(::truncate(path_.c_str(), size_), 0);
+    }
+    return TFileSystem::ReadSome(fd, buffer, size);
+  }
+
+ private:
+  std::string path_;
+  off_t size_;
+  mutable bool changed_ = false;
+};
+
+// Half words such as "conjug" must not slip in from a file cut short; the
+// load fails as any failed read does.
+TEST_F(LoadTest, FileThatChangesSizeWhileReadFailsTheLoad) {
+  const std::string first = temp.Write("first.txt", "kept words");
+  dic.LoadDictionary(first);
+  const struct {
+    const char* what;
+    off_t size;
+  } cases[] = {{"shrinks", 10}, {"grows", 100}};
+  for (const auto& c : cases) {
+    const std::string path = temp.Write("changing.txt", "conjugate conjugation\n");
+    TChangedUnderTheRead changing(path, c.size);
+    TScopedFileSystem scoped(changing);
+    try {
+      dic.LoadDictionary(path);
+      ADD_FAILURE() << "no error: " << c.what;
+    } catch (const EInOutError& error) {
+      EXPECT_EQ(std::string(error.what()),
+                "Cannot read file \"" + path + "\". It changed size while it was read")
+          << c.what;
+    }
+    EXPECT_TRUE(dic.Entries.empty()) << c.what;
+    EXPECT_TRUE(dic.Loaded) << c.what;
+    EXPECT_EQ(dic.FileName, first) << c.what;
   }
 }
 

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include "build_settings.h"
-
 namespace quorvel {
 namespace {
 
@@ -80,45 +78,30 @@ TEST(Resources, IntroductionHasTenLinesThatFitTheBox) {
   }
 }
 
-TEST(Resources, CreditLineNamesTheProjectAndItsAddress) {
+TEST(Resources, CreditLineNamesTheProgramAndItsAuthors) {
   const std::string_view line = CreditLine();
   EXPECT_EQ(line.substr(0, 7), "Quorvel");
-  ASSERT_GE(line.size(), HomeUrl().size());
-  EXPECT_EQ(line.substr(line.size() - HomeUrl().size()), HomeUrl());
+  EXPECT_NE(line.find("the Quorvel developers"), std::string_view::npos) << line;
+  EXPECT_EQ(line.find('/'), std::string_view::npos) << "a path or address shows: " << line;
 }
 
-TEST(HomeUrl, IsTheConfiguredAddress) { EXPECT_EQ(HomeUrl(), test::kHomeUrl); }
+TEST(Resources, AboutPageLiesInTheProgramFolder) {
+  EXPECT_EQ(AboutPagePath("/usr/lib/quorvel/"), "/usr/lib/quorvel/about.html");
+}
 
-std::string DecodePercents(std::string_view text) {
-  std::string out;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '%' && i + 2 < text.size()) {
-      out += static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16));
-      i += 2;
-    } else {
-      out += text[i];
-    }
+// The page is opened from wherever the program lies, through a link or not,
+// so it carries its picture inside and names no folder of the build machine.
+TEST(AboutPage, CarriesItsPictureAndNoBuildPath) {
+  std::ifstream in(QUORVEL_TEST_ABOUT_PAGE);
+  ASSERT_TRUE(in) << QUORVEL_TEST_ABOUT_PAGE << " was not made";
+  std::stringstream read;
+  read << in.rdbuf();
+  const std::string html = read.str();
+  EXPECT_NE(html.find("<title>About Quorvel</title>"), std::string::npos);
+  EXPECT_NE(html.find("<img src=\"data:image/png;base64,iVBORw0KGgo"), std::string::npos);
+  for (const char* folder : {QUORVEL_TEST_SOURCE_DIR, QUORVEL_TEST_BINARY_DIR}) {
+    EXPECT_EQ(html.find(folder), std::string::npos) << folder;
   }
-  return out;
-}
-
-// Unless the build names another address, the credit line opens the about
-// page that the build puts beside the program, so a click shows something
-// real without a network.
-TEST(HomeUrl, DefaultOpensTheAboutPageBesideTheProgram) {
-  const std::string page = std::string(test::kBinDir) + "/about.html";
-  std::ifstream in(page);
-  ASSERT_TRUE(in) << page << " was not made";
-  std::stringstream html;
-  html << in.rdbuf();
-  EXPECT_NE(html.str().find("<title>"), std::string::npos);
-  EXPECT_NE(html.str().find("<h1>"), std::string::npos) << "README.md's heading is missing";
-
-  if (std::string_view(test::kHomeUrl) != test::kDefaultHomeUrl)
-    GTEST_SKIP() << "QUORVEL_HOME_URL names another address";
-  const std::string_view url = HomeUrl();
-  ASSERT_EQ(url.substr(0, 7), "file://");
-  EXPECT_EQ(DecodePercents(url.substr(7)), page);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -186,14 +187,36 @@ TEST(QtOpenDialog, OpensAsSetUpAndAcceptsANewNameInANonAsciiFolder) {
     EXPECT_EQ(box->windowTitle(), "Select Large dictionary");
     EXPECT_EQ(box->directory().absolutePath(), QFile::decodeName(folder.c_str()));
     EXPECT_EQ(box->nameFilters(),
-              QStringList({"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*.*)"}));
-    EXPECT_EQ(box->defaultSuffix(), "dic");
-    // The name of a file that does not exist yet, typed without its suffix.
-    box->selectFile("new");
+              QStringList({"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*)"}));
+    // The name of a file that does not exist yet, typed without its suffix
+    // (into the name box: selectFile leaves it alone once it has the focus).
+    auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("new");
     QMetaObject::invokeMethod(box, "accept");
   });
   ASSERT_TRUE(backend.RunOpenDialog(dialog));
   EXPECT_EQ(dialog.FileName, folder + "/new.dic");
+}
+
+TEST(QtOpenDialog, AnExistingNameWithoutExtensionIsOpenedAsTyped) {
+  TTempDir dir;
+  dir.Write("words", "lick\n");
+  TOpenDialog dialog;
+  dialog.Filter = "Dictionaries (*.dic)|*.dic|Any file (*.*)|*.*";
+  dialog.DefaultExt = "*.dic";
+  dialog.InitialDir = dir.Dir();
+  TQtBackend backend;
+  TModalAnswer answer([&](QWidget& modal) {
+    auto* box = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(box, nullptr);
+    auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("words");
+    QMetaObject::invokeMethod(box, "accept");
+  });
+  ASSERT_TRUE(backend.RunOpenDialog(dialog));
+  EXPECT_EQ(dialog.FileName, dir.File("words"));
 }
 
 TEST(QtOpenDialog, CancelKeepsTheFileName) {
@@ -220,9 +243,53 @@ TEST(QtNameFilters, TurnBarSeparatedPairsIntoQtFilters) {
       {"A (*.a)|*.a|B|*.b", {"A (*.a)", "B (*.b)"}},
       {"", {}},
       {"Lonely description", {}},
+      // "*.*" is every file, names without a dot too.
+      {"Any file (*.*)|*.*", {"Any file (*)"}},
+      {"Any file|*.*", {"Any file (*)"}},
+      {"Lists (*.txt;*.*)|*.txt;*.*", {"Lists (*.txt *)"}},
   };
   for (const TFilterCase& c : cases) {
     EXPECT_EQ(QtNameFilters(c.filter), c.expected) << c.filter;
+  }
+}
+
+TEST(QtNameFilters, AnyFileShowsNamesWithoutADot) {
+  const QStringList filters = QtNameFilters("Any file (*.*)|*.*");
+  ASSERT_EQ(filters.size(), 1);
+  // The patterns Qt applies: those in the parentheses at the end.
+  const QString& filter = filters[0];
+  const qsizetype open = filter.lastIndexOf('(');
+  ASSERT_GE(open, 0);
+  const QStringList patterns = filter.mid(open + 1).chopped(1).split(' ');
+  for (const char* name : {"words", "README.select-wordlist", "Full.Dic"}) {
+    EXPECT_TRUE(QDir::match(patterns, name)) << name;
+  }
+}
+
+struct TResolveCase {
+  const char* name;
+  const char* typed;  // inside the test's folder, which holds "words" and "Full.dic"
+  const char* suffix;
+  const char* expected;
+};
+
+TEST(ResolveChosenName, AddsTheDefaultExtensionOnlyToANewNameWithoutOne) {
+  TTempDir dir;
+  dir.Write("words", "lick\n");
+  dir.Write("Full.dic", "lick\n");
+  std::filesystem::create_directory(dir.File("a.b"));
+  const TResolveCase cases[] = {
+      {"existing, no extension", "words", "dic", "words"},
+      {"new, no extension", "mywords", "dic", "mywords.dic"},
+      {"new, folder with a dot", "a.b/mywords", "dic", "a.b/mywords.dic"},
+      {"new, with its own extension", "mywords.txt", "dic", "mywords.txt"},
+      {"existing, with extension", "Full.dic", "dic", "Full.dic"},
+      {"no default extension", "mywords", "", "mywords"},
+  };
+  for (const TResolveCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const QString folder = QString::fromStdString(dir.Dir());
+    EXPECT_EQ(ResolveChosenName(folder + c.typed, c.suffix), folder + c.expected);
   }
 }
 

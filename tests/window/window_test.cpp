@@ -219,14 +219,56 @@ TEST_F(WindowTest, Image1ShowsThePuzzlePicture) {
   EXPECT_EQ(form.Image1->pixmap().size(), QSize(386, 318));
 }
 
-TEST_F(WindowTest, CreditLineClickOpensTheHomeAddress) {
+TEST_F(WindowTest, CreditLineClickOpensTheAboutPageBesideTheProgram) {
   WriteDictionary();
+  dir_.Write("about.html", "<title>About Quorvel</title>\n");
   TForm1& form = CreateForm();
   backend_.ExpectOpenUrl();
   QTest::mouseClick(form.StaticText1, Qt::LeftButton);
   ASSERT_EQ(backend_.Events.size(), 1u);
   EXPECT_EQ(backend_.Events[0].kind, TKind::OpenUrl);
-  EXPECT_EQ(backend_.Events[0].text, std::string(HomeUrl()));
+  EXPECT_EQ(backend_.Events[0].text, dir_.File("about.html"));
+}
+
+TEST_F(WindowTest, CreditLineClickWithoutTheAboutPageSaysItIsMissing) {
+  WriteDictionary();
+  TForm1& form = CreateForm();
+  backend_.ExpectMessage();
+  QTest::mouseClick(form.StaticText1, Qt::LeftButton);
+  ASSERT_EQ(backend_.Events.size(), 1u);
+  EXPECT_EQ(backend_.Events[0].kind, TKind::Message);
+  EXPECT_EQ(backend_.Events[0].text, "About page " + dir_.File("about.html") + " not found");
+}
+
+TEST_F(WindowTest, CtrlQClosesTheWindowAndAsksNothing) {
+  WriteDictionary();
+  TForm1& form = CreateForm();
+  for (QWidget* focus : {static_cast<QWidget*>(form.SearchBtn), static_cast<QWidget*>(form.Edit1),
+                         static_cast<QWidget*>(form.Memo2)}) {
+    SCOPED_TRACE(focus->metaObject()->className());
+    ShowActive(form);
+    focus->setFocus();
+    QTest::keyClick(focus, Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_FALSE(form.isVisible());
+  }
+  EXPECT_TRUE(backend_.Events.empty());
+}
+
+TEST_F(WindowTest, ShrinkingKeepsTheButtonsAndTheResultsInSight) {
+  WriteDictionary();
+  TForm1& form = CreateForm();
+  form.show();
+  form.resize(500, 350);
+  const QRect panel = form.Panel1->rect();
+  for (const QWidget* control :
+       {static_cast<QWidget*>(form.SearchBtn), static_cast<QWidget*>(form.ClearBtn),
+        static_cast<QWidget*>(form.Edit1)}) {
+    EXPECT_TRUE(panel.contains(control->geometry())) << control->metaObject()->className();
+  }
+  const QRect results = form.Memo2->geometry();
+  EXPECT_TRUE(panel.contains(results));
+  EXPECT_GE(results.width(), static_cast<int>(100 * form.Scale()));
+  EXPECT_GE(results.height(), static_cast<int>(200 * form.Scale()));
 }
 
 TEST_F(WindowTest, MissingDictionaryAsksThenSaysNotFoundAndTheWindowComesUp) {
