@@ -8,6 +8,7 @@
 
 #include "dictionary/packed_entry.h"
 #include "platform/application.h"
+#include "platform/simd.h"
 
 namespace quorvel {
 namespace {
@@ -65,6 +66,22 @@ inline THead UnpackStep(THead head, std::size_t shared, const char* tail) {
           (head.high & keep.high) | (fresh.high & ~keep.high)};
 }
 
+// The noted lengths are looked at this many at a time; they end in as many
+// spare bytes.
+constexpr std::size_t kLengthGroup = 64;
+
+// Bit k set where lengths[k] lies in [low, high], for k < kLengthGroup.
+std::uint64_t LengthsMatching(const std::uint8_t* lengths, std::uint8_t low, std::uint8_t high) {
+  std::uint64_t found = 0;
+  if (low != high) {
+    for (std::size_t k = 0; k < kLengthGroup; ++k) {
+      found |= std::uint64_t{static_cast<std::uint8_t>(lengths[k] - low) <= high - low} << k;
+    }
+    return found;
+  }
+  return EqualBytes64(lengths, low);
+}
+
 }  // namespace
 
 TDic::TDic(std::string programDir) : ProgramDir(std::move(programDir)) {
@@ -87,7 +104,7 @@ void TDic::NoteEntries() {
   const char* data = Entries.Data();
   const std::uint32_t* starts = Entries.Starts();
 
-  const std::size_t headsAt = (count + 1 + kHeadBytes - 1) & ~(kHeadBytes - 1);
+  const std::size_t headsAt = (count + 1 + kLengthGroup + kHeadBytes - 1) & ~(kHeadBytes - 1);
   std::size_t noteBytes = headsAt + (count / kHeadStride + 1) * kHeadBytes;
   // Half a MiB and more is worth a huge page of its own.
   if (noteBytes >= (std::size_t{1} << 19)) noteBytes = std::max(noteBytes, std::size_t{1} << 20);
@@ -364,31 +381,44 @@ bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark
   // an interval in which 255 stands for every length from 255 on.
   const auto low = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
   const auto high = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255));
-  const auto nextInBounds = [&](std::size_t from) -> std::size_t {
-    if (minLength_ > maxLength_ || from >= stop) return std::max(from, stop);
-    if (low == high && high < 255) {
-      const void* found = std::memchr(lengths_ + from, low, stop - from);
-      return found ? static_cast<std::size_t>(static_cast<const std::uint8_t*>(found) - lengths_)
-                   : stop;
-    }
-    for (; from < stop; ++from) {
-      const std::uint8_t length = lengths_[from];
-      if (length >= low && length <= high && (length < 255 || inBounds(LengthAt(from)))) break;
-    }
-    return from;
-  };
-
   alignas(16) char head[kHeadBytes];
-  for (i = start; (i = nextInBounds(i)) < stop; ++i) {
-    HeadAt(i, head);
-    if (lengths_[i] == 0 || !IsLetter(static_cast<unsigned char>(head[0]))) continue;
-    if (lengths_[i] <= kHeadBytes) {
-      visit(context, std::string_view(head, lengths_[i]));
-    } else {
-      WordAt(i, head, longWord_);
-      visit(context, longWord_);
+  i = stop;  // becomes the word returned, if one is
+  // The lengths are looked at 64 at a time, and each group's words in bounds
+  // are read in one go: a loop that stopped at every word found would
+  // mispredict its end nearly every time. Where no length of a group is the
+  // one sought, memchr finds the next group that has one.
+  bool returned = false;
+  for (std::size_t group = start & ~(kLengthGroup - 1);
+       group < stop && !returned && minLength_ <= maxLength_; group += kLengthGroup) {
+    std::uint64_t candidates = LengthsMatching(lengths_ + group, low, high);
+    if (group < start) candidates &= ~std::uint64_t{0} << (start - group);
+    if (stop - group < kLengthGroup) candidates &= (std::uint64_t{1} << (stop - group)) - 1;
+    if (candidates == 0 && low == high && group + kLengthGroup < stop) {
+      const void* next =
+          std::memchr(lengths_ + group + kLengthGroup, low, stop - group - kLengthGroup);
+      if (next == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - lengths_);
+      group = (at & ~(kLengthGroup - 1)) - kLengthGroup;
+      continue;
     }
-    if (firstOnly) break;
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const std::size_t at = group + static_cast<std::size_t>(std::countr_zero(candidates));
+      const std::uint8_t length = lengths_[at];
+      if (length == 0 || (length == 255 && !inBounds(LengthAt(at)))) continue;
+      HeadAt(at, head);
+      if (!IsLetter(static_cast<unsigned char>(head[0]))) continue;
+      if (length <= kHeadBytes) {
+        visit(context, std::string_view(head, length));
+      } else {
+        WordAt(at, head, longWord_);
+        visit(context, longWord_);
+      }
+      if (firstOnly) {
+        i = at;
+        returned = true;
+        break;
+      }
+    }
   }
 
   // The fields as the word at `at` leaves them, unpacked after the one before.
@@ -405,7 +435,7 @@ bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark
     Position = static_cast<std::int32_t>(at);
     setMarks(at);
   };
-  if (i < stop) {
+  if (returned) {
     unpackedAt(i);
     return true;
   }
