@@ -171,7 +171,8 @@ void TDic::RebuildIndex() {
 
 std::size_t TDic::SharedAt(std::size_t i) const {
   const auto flags = static_cast<unsigned char>(Entries.Data()[Entries.Starts()[i]]);
-  return std::min<std::size_t>(flags & kSharedMask, lengths_[i - 1]);  // lengths_[-1] is 0
+  return std::min<std::size_t>(flags & kSharedMask,
+                               lengths_[static_cast<std::ptrdiff_t>(i) - 1]);  // [-1] is 0
 }
 
 std::size_t TDic::LengthAt(std::size_t i) const {

@@ -1,9 +1,7 @@
 #include "dictionary/packed_lines.h"
 
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
-#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#include "platform/simd.h"
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__)) && !defined(QUORVEL_PORTABLE)
 #define QUORVEL_WIDE_LINE_SPLITTER 1
 #include <immintrin.h>
 #endif
@@ -27,7 +25,7 @@ static_assert(kPackedLinesSpare == kChunk + 1);
 // Inlined into each splitter, so the masks stay in registers.
 [[gnu::always_inline]] inline void LineEndMasks(const char* chunk, std::uint64_t& cr,
                                                 std::uint64_t& lf) {
-#if defined(__SSE2__)
+#if defined(QUORVEL_SSE2)
   const __m128i crs = _mm_set1_epi8('\r');
   const __m128i lfs = _mm_set1_epi8('\n');
   cr = lf = 0;
