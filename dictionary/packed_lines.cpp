@@ -24,6 +24,12 @@ std::size_t TextSize(const TFileBytes& bytes) {
              : bytes.size();
 }
 
+// Out of line, so that the registers of the loop around it are not given
+// up to a call that long lines alone need.
+[[gnu::noinline, gnu::cold]] void MoveDown(char* to, const char* from, std::size_t length) {
+  std::memmove(to, from, length);
+}
+
 }  // namespace
 
 // Entries are a few bytes long, so a byte-by-byte loop would spend its time
@@ -51,31 +57,41 @@ TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
     return size - base >= kChunk ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - base)) - 1;
   };
 
+  // The baseline x86-64 has no popcount instruction, and the library
+  // call it gets instead costs more than these few steps.
+  const auto countBits = [](std::uint64_t x) {
+    x -= (x >> 1) & 0x5555555555555555u;
+    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
+    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
+    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+  };
   std::size_t lineEnds = 0;
   std::uint64_t crCarry = 0, crlf = 0;
   for (std::size_t base = 0; base < size; base += kChunk) {
-    lineEnds +=
-        static_cast<std::size_t>(std::popcount(separators(base, crCarry, crlf) & valid(base)));
+    lineEnds += countBits(separators(base, crCarry, crlf) & valid(base));
   }
 
   // starts[k] is written ahead of knowing whether line k is empty, hence
   // one slot beyond the most entries there can be.
   TEntryList::TStarts starts(lineEnds + 3);
   starts[0] = 0;
+  // A pointer of its own: the stores into the text could otherwise be
+  // taken to change the vector's, which would then be read for every line.
+  std::uint32_t* const lineStarts = starts.data();
   std::size_t k = 1;
   std::size_t out = 0;
   std::size_t lineStart = 0;
   const auto moveLine = [&](std::size_t end) {
     const std::size_t length = end - lineStart;
-    if (length <= 16 && out + 16 <= end + 1) {
+    if (length <= 16 && out + 16 <= end + 1) [[likely]] {
       char chunk[16];
       std::memcpy(chunk, data + lineStart, 16);
       std::memcpy(data + out, chunk, 16);
     } else {
-      std::memmove(data + out, data + lineStart, length);
+      MoveDown(data + out, data + lineStart, length);
     }
     out += length;
-    starts[k] = static_cast<std::uint32_t>(out);
+    lineStarts[k] = static_cast<std::uint32_t>(out);
     k += length != 0;
   };
   crCarry = 0;
