@@ -16,9 +16,9 @@
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
-#include "search/variant_search.h"
 #include "platform/errors.h"
 #include "platform/terminal_backend.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {

@@ -11,9 +11,9 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
-#include "search/variant_search.h"
 #include "platform/backend.h"
 #include "platform/files.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
