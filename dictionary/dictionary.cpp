@@ -1,6 +1,7 @@
 #include "dictionary/dictionary.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstring>
 #include <limits>
@@ -17,9 +18,9 @@ constexpr int Slot(unsigned char letter) { return letter - 'a'; }
 
 constexpr bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
-// A word's head: its first bytes, more than any entry shares, held as two
-// 64-bit values (bytes 0-7 and 8-15, first byte lowest). In registers, an
-// unpacking step is a few masks and never waits for a store to be read back.
+// A word's head: its first 16 bytes, more than any entry shares, as two
+// 64-bit values. In registers, an unpacking step is a few masks and never
+// waits for a store to be read back.
 static_assert(std::endian::native == std::endian::little, "heads are read as little-endian");
 constexpr std::size_t kHeadBytes = 16;
 static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
@@ -30,30 +31,23 @@ constexpr std::size_t kHeadStride = 4;
 struct THead {
   std::uint64_t low = 0, high = 0;
 };
+static_assert(sizeof(THead) == kHeadBytes);
 
 inline THead LoadHead(const char* bytes) {
   THead head;
-  std::memcpy(&head.low, bytes, 8);
-  std::memcpy(&head.high, bytes + 8, 8);
+  std::memcpy(&head, bytes, kHeadBytes);
   return head;
 }
 
-inline void StoreHead(char* bytes, THead head) {
-  std::memcpy(bytes, &head.low, 8);
-  std::memcpy(bytes + 8, &head.high, 8);
-}
-
 // kKeep[s] keeps a head's first s bytes.
-struct TKeepMasks {
-  THead masks[kHeadBytes];
-  constexpr TKeepMasks() {
-    for (std::size_t s = 0; s < kHeadBytes; ++s) {
-      masks[s].low = s >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * s)) - 1;
-      masks[s].high = s > 8 ? (std::uint64_t{1} << (8 * (s - 8))) - 1 : 0;
-    }
+constexpr auto kKeep = [] {
+  std::array<THead, kHeadBytes> masks{};
+  for (std::size_t s = 0; s < kHeadBytes; ++s) {
+    masks[s].low = s >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * s)) - 1;
+    masks[s].high = s > 8 ? (std::uint64_t{1} << (8 * (s - 8))) - 1 : 0;
   }
-};
-constexpr TKeepMasks kKeep;
+  return masks;
+}();
 
 // One unpacking step: the entry keeps the head's first `shared` bytes and
 // takes the rest from its tail, read as a fixed 16 bytes from `shared`
@@ -61,26 +55,14 @@ constexpr TKeepMasks kKeep;
 // before is in an earlier entry's tail, and the list ends in padding.
 inline THead UnpackStep(THead head, std::size_t shared, const char* tail) {
   const THead fresh = LoadHead(tail - shared);
-  const THead keep = kKeep.masks[shared];
+  const THead keep = kKeep[shared];
   return {(head.low & keep.low) | (fresh.low & ~keep.low),
           (head.high & keep.high) | (fresh.high & ~keep.high)};
 }
 
-// The noted lengths are looked at this many at a time; they end in as many
-// spare bytes.
+// The noted lengths are looked at this many at a time (platform/simd.h);
+// they end in as many spare bytes.
 constexpr std::size_t kLengthGroup = 64;
-
-// Bit k set where lengths[k] lies in [low, high], for k < kLengthGroup.
-std::uint64_t LengthsMatching(const std::uint8_t* lengths, std::uint8_t low, std::uint8_t high) {
-  std::uint64_t found = 0;
-  if (low != high) {
-    for (std::size_t k = 0; k < kLengthGroup; ++k) {
-      found |= std::uint64_t{static_cast<std::uint8_t>(lengths[k] - low) <= high - low} << k;
-    }
-    return found;
-  }
-  return EqualBytes64(lengths, low);
-}
 
 }  // namespace
 
@@ -95,10 +77,9 @@ std::unique_ptr<TDic> CreateDic(std::string programDir) {
   return std::make_unique<TDic>(std::move(programDir));
 }
 
-// Unpacks every entry in sequence, as NextWord would: a word's length is
-// min(S, length of the word before) + tail, an entry without a flag byte is
-// the empty word, and a word keeps the initial of the word before only
-// when it shares at least one character with it.
+// Unpacks every entry in sequence, as NextWord would: a word is min(S,
+// length of the word before) characters of that word and the tail, and an
+// entry without a flag byte is the empty word.
 void TDic::NoteEntries() {
   const std::size_t count = Entries.size();
   const char* data = Entries.Data();
@@ -129,7 +110,7 @@ void TDic::NoteEntries() {
     length = bytes == 0 ? 0 : shared + bytes - 1;
     lengths[i] = static_cast<std::uint8_t>(std::min<std::size_t>(length, 255));
     longest = std::max(longest, length);
-    if (i % kHeadStride == 0) StoreHead(heads + i / kHeadStride * kHeadBytes, head);
+    if (i % kHeadStride == 0) std::memcpy(heads + i / kHeadStride * kHeadBytes, &head, kHeadBytes);
     if (shared == 0 || bytes == 0) [[unlikely]] {
       const int now = length == 0 ? 0 : static_cast<unsigned char>(head.low);
       if (now != initial) {
@@ -142,14 +123,12 @@ void TDic::NoteEntries() {
   heads_ = heads;
   notedLongest_ = longest;
   notedStamp_ = Entries.Stamp();
-  afterStamp_ = 0;
 }
 
-// Entries whose word does not begin with a letter a to z (or is empty)
-// write no slot and leave `previous` as it was: they sit inside the block
-// of the letter before them and are passed over by NextWord. Entries out of
-// alphabetical order write nothing either but do move `previous` back, so
-// the next letter's slots are written again.
+// Words that do not begin with a letter a to z (or are empty) write no slot:
+// they sit inside the block of the letter before them. Initials out of
+// alphabetical order write nothing either but move `previous` back, so the
+// next letter's slots are written again.
 void TDic::RebuildIndex() {
   NoteEntries();
   LetterIndex.fill(-1);
@@ -180,10 +159,9 @@ std::size_t TDic::LengthAt(std::size_t i) const {
   return bytes == 0 ? 0 : SharedAt(i) + bytes - 1;
 }
 
-// Unpacks forward from the restart point at or before i. It always takes
-// kHeadStride - 1 steps: those past i unpack i again, which changes nothing
-// the word holds, whereas a loop that stopped at i would mispredict its end
-// about every time.
+// Unpacks forward from the restart point at or before i, always in
+// kHeadStride - 1 steps: those past i unpack i again, which changes nothing,
+// whereas a loop that stopped at i would mispredict its end nearly always.
 void TDic::HeadAt(std::size_t i, char* head) const {
   const std::size_t restart = i & ~(kHeadStride - 1);
   THead value = LoadHead(heads_ + restart / kHeadStride * kHeadBytes);
@@ -194,11 +172,17 @@ void TDic::HeadAt(std::size_t i, char* head) const {
     const std::size_t k = std::min(restart + step, i);
     value = UnpackStep(value, SharedAt(k), data + std::min(starts[k] + 1, starts[k + 1]));
   }
-  StoreHead(head, value);
+  std::memcpy(head, &value, kHeadBytes);
 }
 
 // Bytes from kHeadBytes on all lie in the entry's own tail, as no entry
 // shares that many.
+void TDic::WordAt(std::size_t i, std::string& word) const {
+  alignas(16) char head[kHeadBytes];
+  HeadAt(i, head);
+  WordAt(i, head, word);
+}
+
 void TDic::WordAt(std::size_t i, const char* head, std::string& word) const {
   const std::size_t length = LengthAt(i);
   if (length <= kHeadBytes) {
@@ -210,9 +194,8 @@ void TDic::WordAt(std::size_t i, const char* head, std::string& word) const {
               length - kHeadBytes);
 }
 
-// Entry i keeps min(S, size) characters of the word before: the result is the
-// noted word when it keeps as many of CurrentWord as of the noted word
-// before, and the same ones.
+// Entry i gives the noted word when it keeps as many characters of
+// CurrentWord as of the noted word before it, and the same ones.
 bool TDic::ContinuesNotedWords(std::size_t i) const {
   const std::uint32_t* starts = Entries.Starts();
   if (starts[i] == starts[i + 1]) return true;  // the empty word, whatever came before
@@ -225,29 +208,23 @@ bool TDic::ContinuesNotedWords(std::size_t i) const {
   return std::memcmp(CurrentWord.data(), head, kept) == 0;
 }
 
-std::int32_t TDic::FirstInitialAfter(std::size_t from, unsigned char last) {
-  if (afterStamp_ == notedStamp_ && afterLetter_ == last &&
-      from >= static_cast<std::size_t>(afterFrom_) && afterAt_ >= 0 &&
-      from <= static_cast<std::size_t>(afterAt_)) {
-    return afterAt_;
-  }
-  // The run that holds `from`, then those after it.
-  auto run =
-      std::upper_bound(initialRuns_.begin(), initialRuns_.end(), from,
-                       [](std::size_t entry, const TInitialRun& r) { return entry < r.first; });
-  if (run != initialRuns_.begin()) --run;
-  std::size_t at = Entries.size();
-  for (; run != initialRuns_.end(); ++run) {
-    if (IsLetter(run->initial) && run->initial > last) {
-      at = std::max<std::size_t>(run->first, from);
-      break;
+// The answer holds for every `from` up to it, so a range asks again only
+// when its last letter or the entries change, or a caller moves it back.
+std::size_t TDic::FirstInitialAfter(std::size_t from, unsigned char last) {
+  if (after_.stamp != notedStamp_ || after_.letter != last || from < after_.from ||
+      from > after_.at) {
+    std::size_t at = Entries.size();
+    for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+      const std::size_t runEnd = r + 1 < initialRuns_.size() ? initialRuns_[r + 1].first : at;
+      const unsigned char initial = initialRuns_[r].initial;
+      if (runEnd > from && IsLetter(initial) && initial > last) {
+        at = std::max<std::size_t>(initialRuns_[r].first, from);
+        break;
+      }
     }
+    after_ = {notedStamp_, last, std::min(from, at), at};
   }
-  afterStamp_ = notedStamp_;
-  afterLetter_ = last;
-  afterFrom_ = static_cast<std::int32_t>(std::min(from, at));
-  afterAt_ = static_cast<std::int32_t>(at);
-  return afterAt_;
+  return after_.at;
 }
 
 void TDic::BeginRange(char firstLetter, std::uint8_t minLength, char lastLetter,
@@ -276,12 +253,10 @@ void TDic::StartRange(char firstLetter, std::size_t minLength, char lastLetter,
   LastLetter = static_cast<char>(static_cast<unsigned char>(lastLetter) | 0x20);
   MinLength = static_cast<std::uint8_t>(std::min<std::size_t>(minLength, 255));
   MaxLength = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength, 255));
-  minLength_ = minLength;
-  maxLength_ = maxLength;
+  minLength_ = minLength, maxLength_ = maxLength;
   if (IndexStale) RebuildIndex();
   Position = std::max(LetterIndex[Slot(first)], 0) - 1;
-  PreviousWord.clear();
-  CurrentWord.clear();
+  PreviousWord.clear(), CurrentWord.clear();
   rangeOpen_ = true;
 }
 
@@ -309,14 +284,11 @@ void TDic::ScanRange(TWordVisitor visit, void* context, bool& mark40, bool& mark
   Advance(visit, context, false, mark40, mark20, mark10);
 }
 
-// The iteration, for any entries: the loop that unpacks one entry after
-// another, skipping ahead. As long as the next entry unpacked against
-// CurrentWord gives the noted word (always, unless a caller moved Position,
-// set CurrentWord or replaced the entries during the range), every word
-// from there on is the noted one, and only the noted lengths are looked at
-// until one is in bounds; that word, and the one before it, are unpacked
-// from the nearest restart point. Otherwise entries are unpacked one at a
-// time against CurrentWord until the words meet the noted ones again.
+// The loop that unpacks one entry after another, for any entries, skipping
+// ahead: once the next entry unpacked against CurrentWord gives the noted
+// word (always, unless a caller moved Position, set CurrentWord or replaced
+// the entries), so do all after it, and only the noted lengths are looked
+// at; until then entries are unpacked one at a time against CurrentWord.
 bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark40, bool& mark20,
                    bool& mark10) {
   if (!rangeOpen_ || !IsLetter(static_cast<unsigned char>(LastLetter))) {
@@ -329,14 +301,9 @@ bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark
   EnsureNotes();
   const auto last = static_cast<unsigned char>(LastLetter);
   const auto end = static_cast<std::size_t>(RangeEnd());
-  const char* data = Entries.Data();
-  const std::uint32_t* starts = Entries.Starts();
   const auto setMarks = [&](std::size_t i) {
-    const unsigned flags =
-        starts[i] == starts[i + 1] ? 0 : static_cast<unsigned char>(data[starts[i]]);
-    mark40 = flags & kMark40;
-    mark20 = flags & kMark20;
-    mark10 = flags & kMark10;
+    const std::uint8_t flags = EntryFlags(Entries[i]);
+    mark40 = flags & kMark40, mark20 = flags & kMark20, mark10 = flags & kMark10;
   };
   const auto inBounds = [this](std::size_t length) {
     return length >= minLength_ && length <= maxLength_;
@@ -348,50 +315,35 @@ bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark
 
   while (i < end && !ContinuesNotedWords(i)) {
     std::swap(PreviousWord, CurrentWord);
-    CurrentWord.clear();
-    const std::string_view entry = Entries[i];
-    if (!entry.empty()) {
-      const std::size_t shared = std::min<std::size_t>(
-          static_cast<unsigned char>(entry[0]) & kSharedMask, PreviousWord.size());
-      CurrentWord.append(PreviousWord, 0, shared);
-      CurrentWord.append(entry.substr(1));
-    }
-    setMarks(i);
+    TDecodedEntry decoded = DecodeEntry(PreviousWord, Entries[i]);
+    CurrentWord = std::move(decoded.word);
+    mark40 = decoded.mark40, mark20 = decoded.mark20, mark10 = decoded.mark10;
     Position = static_cast<std::int32_t>(i++);
     if (CurrentWord.empty() || !IsLetter(static_cast<unsigned char>(CurrentWord[0]))) continue;
     if (static_cast<unsigned char>(CurrentWord[0]) > last) return false;
     if (inBounds(CurrentWord.size())) {
-      if (CurrentWord.size() < kScanReadable) {
-        char word[kScanReadable] = {};
-        std::memcpy(word, CurrentWord.data(), CurrentWord.size());
-        visit(context, std::string_view(word, CurrentWord.size()));
-      } else {
-        visit(context, CurrentWord);
-      }
+      CurrentWord.reserve(kScanReadable);  // the visitor may read that many bytes
+      visit(context, CurrentWord);
       if (firstOnly) return true;
     }
   }
 
-  // From `start` on the words are the noted ones, and the range ends at
-  // `stop`: the entry count, the next letter's slot, or the first word
-  // whose initial comes after LastLetter.
+  // From `start` on the words are the noted ones; the range ends at `stop`,
+  // the first word whose initial comes after LastLetter, or at `end`.
   const std::size_t start = i;
-  const std::size_t stop =
-      i < end ? std::min(static_cast<std::size_t>(FirstInitialAfter(i, last)), end) : end;
-  // The noted lengths in bounds: one byte value (nearly every search), or
-  // an interval in which 255 stands for every length from 255 on.
+  const std::size_t stop = i < end ? std::min(FirstInitialAfter(i, last), end) : end;
+  // The noted lengths in bounds; 255 stands for every length from 255 on.
   const auto low = static_cast<std::uint8_t>(std::min<std::size_t>(minLength_, 255));
   const auto high = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength_, 255));
   alignas(16) char head[kHeadBytes];
-  i = stop;  // becomes the word returned, if one is
-  // The lengths are looked at 64 at a time, and each group's words in bounds
-  // are read in one go: a loop that stopped at every word found would
-  // mispredict its end nearly every time. Where no length of a group is the
-  // one sought, memchr finds the next group that has one.
-  bool returned = false;
+  std::size_t returned = stop;  // the word a NextWord call returns, if any
+  // Each group's words in bounds are read in one go: a loop that stopped at
+  // every word found would mispredict its end nearly every time. Past a group
+  // with none, memchr finds the next that has one.
   for (std::size_t group = start & ~(kLengthGroup - 1);
-       group < stop && !returned && minLength_ <= maxLength_; group += kLengthGroup) {
-    std::uint64_t candidates = LengthsMatching(lengths_ + group, low, high);
+       group < stop && returned == stop && minLength_ <= maxLength_; group += kLengthGroup) {
+    std::uint64_t candidates = low == high ? EqualBytes64(lengths_ + group, low)
+                                           : BytesInRange64(lengths_ + group, low, high);
     if (group < start) candidates &= ~std::uint64_t{0} << (start - group);
     if (stop - group < kLengthGroup) candidates &= (std::uint64_t{1} << (stop - group)) - 1;
     if (candidates == 0 && low == high && group + kLengthGroup < stop) {
@@ -415,39 +367,27 @@ bool TDic::Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark
         visit(context, longWord_);
       }
       if (firstOnly) {
-        i = at;
-        returned = true;
+        returned = at;
         break;
       }
     }
   }
 
-  // The fields as the word at `at` leaves them, unpacked after the one before.
-  const auto unpackedAt = [&](std::size_t at) {
-    if (at == start) {
+  // The fields as the last entry looked at leaves them: the word returned,
+  // the word whose initial ended the range, or none at the range's end.
+  if (returned < end) {
+    if (returned == start) {
       std::swap(PreviousWord, CurrentWord);
     } else {
-      alignas(16) char before[kHeadBytes];
-      HeadAt(at - 1, before);
-      WordAt(at - 1, before, PreviousWord);
+      WordAt(returned - 1, PreviousWord);
     }
-    HeadAt(at, head);
-    WordAt(at, head, CurrentWord);
-    Position = static_cast<std::int32_t>(at);
-    setMarks(at);
-  };
-  if (returned) {
-    unpackedAt(i);
-    return true;
-  }
-  if (stop < end) {
-    unpackedAt(stop);
-    return false;
+    WordAt(returned, CurrentWord);
+    Position = static_cast<std::int32_t>(returned);
+    setMarks(returned);
+    return returned < stop;
   }
   if (end > start) {
-    alignas(16) char before[kHeadBytes];
-    HeadAt(end - 1, before);
-    WordAt(end - 1, before, PreviousWord);
+    WordAt(end - 1, PreviousWord);
     setMarks(end - 1);
   } else {
     std::swap(PreviousWord, CurrentWord);

@@ -140,10 +140,11 @@ class TDic {
   std::size_t LengthAt(std::size_t i) const;
   void HeadAt(std::size_t i, char* head) const;
   void WordAt(std::size_t i, const char* head, std::string& word) const;
+  void WordAt(std::size_t i, std::string& word) const;
   // Whether unpacking entry i against CurrentWord gives the word noted there.
   bool ContinuesNotedWords(std::size_t i) const;
   // The first entry from `from` on whose word begins with a letter after `last`.
-  std::int32_t FirstInitialAfter(std::size_t from, unsigned char last);
+  std::size_t FirstInitialAfter(std::size_t from, unsigned char last);
 
   std::uint64_t notedStamp_ = 0;
   // Each entry's word length (255 standing for 255 or more), after a slot
@@ -163,12 +164,13 @@ class TDic {
     unsigned char initial;
   };
   std::vector<TInitialRun> initialRuns_;
-  // FirstInitialAfter's last answer, for entries from afterFrom_ on and
-  // the letter afterLetter_: valid while the notes are.
-  std::int32_t afterFrom_ = 0;
-  std::int32_t afterAt_ = -1;
-  unsigned char afterLetter_ = 0;
-  std::uint64_t afterStamp_ = 0;
+  // FirstInitialAfter's last answer `at`, for entries from `from` on.
+  struct TInitialAfter {
+    std::uint64_t stamp = 0;
+    unsigned char letter = 0;
+    std::size_t from = 0, at = 0;
+  };
+  TInitialAfter after_;
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;

@@ -41,4 +41,14 @@ inline std::uint64_t EqualBytes64(const std::uint8_t* bytes, std::uint8_t value)
   return found;
 }
 
+// Bit k set where low <= bytes[k] <= high, for the 64 bytes at `bytes`.
+inline std::uint64_t BytesInRange64(const std::uint8_t* bytes, std::uint8_t low,
+                                    std::uint8_t high) {
+  std::uint64_t found = 0;
+  for (int k = 0; k < 64; ++k) {
+    found |= std::uint64_t{static_cast<std::uint8_t>(bytes[k] - low) <= high - low} << k;
+  }
+  return found;
+}
+
 }  // namespace quorvel
