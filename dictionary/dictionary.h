@@ -59,7 +59,8 @@ class TDic {
   static constexpr std::size_t kScanReadable = 16;
   using TWordVisitor = void (*)(void* context, std::string_view word);
 
-  // The rest of the range in one call: hands every word that calls of
+  // The rest of the range in one call, for searches that look at every word
+  // of a range: hands every word that calls of
   // NextWord would return, until the first that returns false, to
   // `visit(context, word)`, in order, and leaves Position, CurrentWord,
   // PreviousWord and the marks as those calls would. The fields are set
@@ -135,7 +136,7 @@ class TDic {
   }
   // Entry i's shared count as unpacking applies it (never more than the
   // word before has), its word's length, its word's first 16 bytes into
-  // `head` (32 bytes; those past the word are left over), its whole word.
+  // `head` (those past the word hold anything), its whole word.
   std::size_t SharedAt(std::size_t i) const;
   std::size_t LengthAt(std::size_t i) const;
   void HeadAt(std::size_t i, char* head) const;
@@ -148,10 +149,10 @@ class TDic {
 
   std::uint64_t notedStamp_ = 0;
   // Each entry's word length (255 standing for 255 or more), after a slot
-  // for "entry -1" that holds 0, then the first 16 bytes of the word of
-  // every 4th entry (entry 4k at k): the restart points, from which any word
-  // is at most three entries away. One block, so that a large dictionary's
-  // come in a huge page (see THugePageAllocator) instead of a fault per 4 KiB.
+  // for "entry -1" that holds 0 and followed by 64 spare bytes, then the first 16 bytes of the word
+  // of every 4th entry (entry 4k at k): the restart points, from which any word is at most three
+  // entries away. One block, so that a large dictionary's come in a huge page (see
+  // THugePageAllocator) instead of a fault per 4 KiB.
   THugePageVector<char> notes_;
   const std::uint8_t* lengths_ = nullptr;
   const char* heads_ = nullptr;
