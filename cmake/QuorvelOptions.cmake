@@ -1,7 +1,13 @@
-# One place for the flags every Quorvel target gets: warnings, and the
-# sanitizers when QUORVEL_SANITIZE is on.
+# One place for the flags every Quorvel target gets: warnings, the
+# sanitizers when QUORVEL_SANITIZE is on, and plain C++ in place of every
+# processor-specific path (platform/simd.h) when QUORVEL_PORTABLE is on.
+option(QUORVEL_PORTABLE "Build plain C++ in place of SSE2 and other processor-specific code" OFF)
+
 function(quorvel_apply_options target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(QUORVEL_PORTABLE)
+    target_compile_definitions(${target} PRIVATE QUORVEL_PORTABLE)
+  endif()
   if(QUORVEL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()

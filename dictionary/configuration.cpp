@@ -72,6 +72,10 @@ std::unique_ptr<TDic> WordDic;
 
 void StartDictionaryUnit() { WordDic = CreateDic(); }
 
+std::unique_ptr<TDic> CreateDicWithoutConfiguration() {
+  return std::make_unique<TDic>(ProgramFolder(), TDic::TConfiguration::Skip);
+}
+
 void TDic::ReadConfiguration() {
   const TDicIni ini(ProgramDir);
   struct TSetting {

@@ -7,6 +7,9 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
 
 #include "dictionary/entry_list.h"
 #include "platform/backend.h"
@@ -46,12 +49,38 @@ class TDic {
 
   // Advances to the next word of the range: true with the word in `word` and
   // its marks, false once the range is exhausted (`word` is then untouched).
-  // The marks are those of the last entry unpacked. Words whose first byte is
-  // not a letter a to z (or that are empty), which only a packed file made
-  // elsewhere holds, are unpacked, since later entries are packed against
-  // them, but never returned; they neither end a range nor belong to one.
+  // The marks are those of the last entry unpacked; a call that unpacks no
+  // entry leaves them as they were. Words whose first byte is not a letter a
+  // to z (or that are empty), which only a packed file made elsewhere holds,
+  // are unpacked, since later entries are packed against them, but never
+  // returned; they neither end a range nor belong to one. The next entry is
+  // unpacked against CurrentWord, whoever set it last.
   bool NextWord(std::string& word, bool& mark40, bool& mark20, bool& mark10);
   bool NextWord(std::string& word);
+
+  // Called by ScanRange with each word. The view is valid only during the
+  // call, and its first kScanReadable bytes are readable even when the word
+  // is shorter (those past its end hold anything).
+  static constexpr std::size_t kScanReadable = 16;
+  using TWordVisitor = void (*)(void* context, std::string_view word);
+
+  // The rest of the range in one call, for searches that look at every word
+  // of a range: hands every word that calls of
+  // NextWord would return, until the first that returns false, to
+  // `visit(context, word)`, in order, and leaves Position, CurrentWord,
+  // PreviousWord and the marks as those calls would. The fields are set
+  // only once the scan is over, so `visit` must not look at this TDic.
+  void ScanRange(TWordVisitor visit, void* context, bool& mark40, bool& mark20, bool& mark10);
+  // The same with any callable taking a std::string_view.
+  template <typename TVisit>
+  void ScanRange(TVisit&& visit) {
+    bool mark40, mark20, mark10;
+    ScanRange(
+        [](void* context, std::string_view word) {
+          (*static_cast<std::remove_reference_t<TVisit>*>(context))(word);
+        },
+        &visit, mark40, mark20, mark10);
+  }
 
   // --- files (dictionary_files.cpp) ---
 
@@ -97,60 +126,65 @@ class TDic {
   void StartRange(char firstLetter, std::size_t minLength, char lastLetter, std::size_t maxLength);
   // The end of the current range: one past its last entry, never past the list.
   std::int32_t RangeEnd() const;
-  bool NextWordChecked(std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  bool NextWordAnyEntries(std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  // Refills batch_ with the entries from scanFrom_ up to `end` whose word
-  // length is within the range's bounds, as many as fit; for NextWordChecked.
-  void FillBatch(std::int32_t end);
+  // NextWord (first only) and ScanRange (every word) alike.
+  bool Advance(TWordVisitor visit, void* context, bool firstOnly, bool& mark40, bool& mark20,
+               bool& mark10);
+
+  // What NoteEntries learns from walking all the entries, valid while
+  // Entries.Stamp() equals notedStamp_. The iteration reads the words from
+  // it rather than unpacking every entry, and holds to NextWord's contract
+  // on any entries, since the notes follow the words as sequential
+  // unpacking makes them.
+  void NoteEntries();
+  void EnsureNotes() {
+    if (notedStamp_ != Entries.Stamp()) NoteEntries();
+  }
+  // Entry i's shared count as unpacking applies it (never more than the
+  // word before has), its word's length, its word's first 16 bytes into
+  // `head` (those past the word hold anything), its whole word.
+  std::size_t SharedAt(std::size_t i) const;
+  std::size_t LengthAt(std::size_t i) const;
+  void HeadAt(std::size_t i, char* head) const;
+  void WordAt(std::size_t i, const char* head, std::string& word) const;
+  void WordAt(std::size_t i, std::string& word) const;
+  // Whether unpacking entry i against CurrentWord gives the word noted there.
+  bool ContinuesNotedWords(std::size_t i) const;
+  // The first entry from `from` on whose word begins with a letter after `last`.
+  std::size_t FirstInitialAfter(std::size_t from, unsigned char last);
+
+  std::uint64_t notedStamp_ = 0;
+  // Each entry's word length (255 standing for 255 or more), after a slot
+  // for "entry -1" that holds 0 and followed by 64 spare bytes, then the first 16 bytes of the word
+  // of every 4th entry (entry 4k at k): the restart points, from which any word is at most three
+  // entries away. One block, so that a large dictionary's come in a huge page (see
+  // THugePageAllocator) instead of a fault per 4 KiB.
+  THugePageVector<char> notes_;
+  const std::uint8_t* lengths_ = nullptr;
+  const char* heads_ = nullptr;
+  std::size_t notedLongest_ = 0;
+  // Where the words' initial changes: the entry and the new initial (0 for
+  // an empty word), in entry order. A dictionary this system packs has one
+  // per letter.
+  struct TInitialRun {
+    std::uint32_t first;
+    unsigned char initial;
+  };
+  std::vector<TInitialRun> initialRuns_;
+  // FirstInitialAfter's last answer `at`, for entries from `from` on.
+  struct TInitialAfter {
+    std::uint64_t stamp = 0;
+    unsigned char letter = 0;
+    std::size_t from = 0, at = 0;
+  };
+  TInitialAfter after_;
 
   // The length bounds of the range; maxLength_ can exceed 255.
   std::size_t minLength_ = 0;
   std::size_t maxLength_ = 0;
   // False before the first range and after a rejected one.
   bool rangeOpen_ = false;
-
-  // What the last RebuildIndex found: whether Entries, in the state that
-  // Entries.Stamp() then had, are all well formed (see RebuildIndex).
-  bool checkedWellFormed_ = false;
-  std::uint64_t checkedStamp_ = 0;
-
-  // What RebuildIndex notes of well-formed entries for NextWordChecked:
-  // each entry's word length (255 standing for 255 or more), followed by
-  // kLengthsPadding zero bytes, and the first 16 bytes of every 4th word
-  // (entry 4k at k).
-  // Bytes of a head past its word's end are left over from earlier words.
-  // Both live in one block, so that a large dictionary's come in a huge
-  // page (see THugePageAllocator) instead of a page fault per 4 KiB.
-  THugePageVector<char> searchAids_;
-  const std::uint8_t* wordLengths_ = nullptr;
-  const char* chunkHeads_ = nullptr;  // 16 bytes each
-
-  static constexpr std::size_t kLengthsPadding = 64;
-
-  // The iteration over checked entries (NextWordChecked).
-  bool checkedRange_ = false;
-  std::int32_t checkedPosition_ = -1;
-  // The range's length bounds as the search in wordLengths_ takes them, and
-  // whether lengths noted as 255 need an exact look at their entries.
-  bool lengthsMatch_ = false;
-  std::uint8_t lengthsLowest_ = 0;
-  std::uint8_t lengthsSpan_ = 0;
-  bool checkLongLengths_ = false;
-  // The next words of the range, found ahead of NextWord a few hundred at a
-  // time: batch_[batchNext_, batchSize_) are their positions, and scanFrom_
-  // the first entry not looked at yet. Knowing them ahead lets NextWord ask
-  // for the memory of the words to come while it unpacks the current one.
-  // Filling writes in groups past the last position found, hence the room.
-  static constexpr std::size_t kBatchSize = 256;
-  static constexpr std::size_t kBatchRoom = 64;
-  std::array<std::int32_t, kBatchSize + kBatchRoom> batch_{};
-  std::size_t batchNext_ = 0;
-  std::size_t batchSize_ = 0;
-  std::int32_t scanFrom_ = 0;
-  // The first 16 bytes of CurrentWord as NextWordChecked last made them, and
-  // its position; -1 before the range's first word.
-  std::array<char, 16> currentHead_{};
-  std::int32_t currentHeadAt_ = -1;
+  // A word longer than a head, made for ScanRange's visitor.
+  std::string longWord_;
 };
 
 // Makes a dictionary for the running program: its folder is the program's.

@@ -1,8 +1,8 @@
 // The engine's hot paths on a real word list: the one-letter search over the
 // packed entries, the same search over plain unpacked strings as the yardstick,
-// and RebuildIndex. The last line printed is the search's time as a share of
-// the yardstick's, from the fastest repetition of each, so that the noise of a
-// shared machine (which only ever adds time) does not decide it.
+// and RebuildIndex. At the end it prints one table, each search against the
+// yardstick from the fastest repetition of each (the noise of a shared machine
+// only ever adds time), and as its last line the largest of the ratios.
 
 #include <algorithm>
 #include <cstdio>
@@ -49,14 +49,15 @@ TDic& PackedDictionary() {
   return *dic;
 }
 
-// The same words with a mark on the first entry, which a packed file made
-// elsewhere may carry: NextWord then takes its plain path throughout.
+// The same words with a mark on every tenth entry, as a packed file made
+// elsewhere may carry them: marks must cost the search nothing.
 TDic& MarkedDictionary() {
   static TDic* dic = [] {
     auto* made = new TDic("/nonexistent-quorvel-bench/");
     std::string previous;
+    std::size_t i = 0;
     for (const std::string& word : Words()) {
-      made->Entries.Add(EncodeEntry(previous, word, previous.empty(), false, false));
+      made->Entries.Add(EncodeEntry(previous, word, i++ % 10 == 0, false, false));
       previous = word;
     }
     made->RebuildIndex();
@@ -87,7 +88,7 @@ void BM_PackedSearch(benchmark::State& state) {
   state.counters["entries"] = static_cast<double>(dic.Entries.size());
 }
 
-void BM_PackedSearchPlainPath(benchmark::State& state) {
+void BM_MarkedSearch(benchmark::State& state) {
   TDic& dic = MarkedDictionary();
   const std::string base = kBaseWords[state.range(0)];
   std::vector<std::string> results;
@@ -138,7 +139,7 @@ BENCHMARK(BM_PackedSearch)
     ->DenseRange(0, std::size(kBaseWords) - 1)
     ->Unit(benchmark::kMicrosecond)
     ->Repetitions(kRepetitions);
-BENCHMARK(BM_PackedSearchPlainPath)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(5);
+BENCHMARK(BM_MarkedSearch)->Arg(0)->Unit(benchmark::kMicrosecond)->Repetitions(kRepetitions);
 BENCHMARK(BM_UnpackedSearch)
     ->DenseRange(0, std::size(kBaseWords) - 1)
     ->Unit(benchmark::kMicrosecond)
@@ -189,14 +190,35 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   benchmark::Shutdown();
 
-  const double packed = reporter.Fastest("BM_PackedSearch/0");
-  const double unpacked = reporter.Fastest("BM_UnpackedSearch/0");
-  std::printf(
-      "fastest of %d: packed search %.1f us, unpacked search %.1f us, RebuildIndex %.1f us\n",
-      quorvel::kRepetitions, packed * 1e6, unpacked * 1e6,
-      reporter.Fastest("BM_RebuildIndex") * 1e6);
-  if (packed > 0 && unpacked > 0) {
-    std::printf("packed/unpacked search ratio: %.3f\n", packed / unpacked);
+  // The table: base word, packed search, yardstick, ratio.
+  struct TRow {
+    const char* label;
+    std::string packed, unpacked;
+  };
+  const TRow rows[] = {{"AT", "BM_PackedSearch/1", "BM_UnpackedSearch/1"},
+                       {"LICK", "BM_PackedSearch/0", "BM_UnpackedSearch/0"},
+                       {"PUZZLE", "BM_PackedSearch/2", "BM_UnpackedSearch/2"},
+                       {"QUESTION", "BM_PackedSearch/3", "BM_UnpackedSearch/3"},
+                       {"INTERNATIONAL", "BM_PackedSearch/4", "BM_UnpackedSearch/4"},
+                       {"LICK, every 10th marked", "BM_MarkedSearch/0", "BM_UnpackedSearch/0"}};
+  std::printf("\nfastest of %d, in us:\n%-24s %10s %10s %7s\n", quorvel::kRepetitions, "search",
+              "packed", "unpacked", "ratio");
+  double worst = 0;
+  bool measured = true;
+  for (const TRow& row : rows) {
+    const double packed = reporter.Fastest(row.packed);
+    const double unpacked = reporter.Fastest(row.unpacked);
+    if (packed <= 0 || unpacked <= 0) {
+      measured = false;
+      continue;
+    }
+    worst = std::max(worst, packed / unpacked);
+    std::printf("%-24s %10.1f %10.1f %7.3f\n", row.label, packed * 1e6, unpacked * 1e6,
+                packed / unpacked);
+  }
+  std::printf("RebuildIndex %.1f us\n", reporter.Fastest("BM_RebuildIndex") * 1e6);
+  if (measured) {
+    std::printf("packed/unpacked search ratio: %.3f\n", worst);
   } else {
     std::printf("packed/unpacked search ratio: not measured\n");
   }

@@ -620,3 +620,124 @@ TEST(RangeOnRealWords, FieldsMatchSequentialUnpacking) {
 
 }  // namespace
 }  // namespace quorvel
+
+namespace quorvel {
+namespace {
+
+// What a range leaves behind: the words returned, then the fields and marks.
+struct TRangeOutcome {
+  std::vector<std::string> words;
+  int position;
+  std::string current, previous;
+  bool mark40, mark20, mark10;
+  bool operator==(const TRangeOutcome&) const = default;
+};
+
+TRangeOutcome LoopOutcome(TDic& dic) {
+  TRangeOutcome outcome{{}, 0, "", "", true, true, true};
+  for (std::string word; dic.NextWord(word, outcome.mark40, outcome.mark20, outcome.mark10);) {
+    outcome.words.push_back(word);
+  }
+  outcome.position = dic.Position;
+  outcome.current = dic.CurrentWord;
+  outcome.previous = dic.PreviousWord;
+  return outcome;
+}
+
+TRangeOutcome ScanOutcome(TDic& dic) {
+  TRangeOutcome outcome{{}, 0, "", "", true, true, true};
+  dic.ScanRange(
+      [](void* words, std::string_view word) {
+        static_cast<std::vector<std::string>*>(words)->emplace_back(word);
+      },
+      &outcome.words, outcome.mark40, outcome.mark20, outcome.mark10);
+  outcome.position = dic.Position;
+  outcome.current = dic.CurrentWord;
+  outcome.previous = dic.PreviousWord;
+  return outcome;
+}
+
+// ScanRange hands out the words of a NextWord loop and leaves what it leaves:
+// on entries with marks, odd shared counts, empty and foreign words, for
+// ranges that end at the entry count, at a letter's slot and at a word whose
+// initial comes after the last letter.
+TEST(ScanRange, LeavesWhatTheNextWordLoopLeaves) {
+  const std::vector<std::string> entries = {
+      "\xC0"
+      "ab",
+      "\x82"
+      "c",
+      "",
+      "\x93"
+      "d",
+      "\x80"
+      "{x",
+      "\x81"
+      "y",
+      "\x80"
+      "bat",
+      "\xA2"
+      "e",
+      "\x80",
+      "\x85"
+      "cow",
+      "\x80"
+      "zebra",
+      "\x80"
+      "bee"};
+  struct TRange {
+    char first, last;
+    std::uint8_t minLength, maxLength;
+  };
+  const TRange ranges[] = {{'a', 'z', 0, 255}, {'a', 'z', 3, 3}, {'a', 'b', 3, 3},
+                           {'b', 'c', 1, 9},   {'a', 'a', 9, 2}, {'z', 'z', 5, 5}};
+  for (const TRange& r : ranges) {
+    testing::TTempDir dir;
+    TDic dic(dir.Dir());
+    for (const std::string& entry : entries) dic.Entries.Add(entry);
+    dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
+    const TRangeOutcome looped = LoopOutcome(dic);
+    dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
+    EXPECT_EQ(ScanOutcome(dic), looped) << r.first << r.last << int(r.minLength);
+    // And from a word in the middle of the range on.
+    dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
+    std::string word;
+    dic.NextWord(word);
+    const TRangeOutcome rest = LoopOutcome(dic);
+    dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
+    dic.NextWord(word);
+    EXPECT_EQ(ScanOutcome(dic), rest) << r.first << r.last << int(r.minLength);
+  }
+}
+
+// The next entry is unpacked against CurrentWord as the caller left it, and
+// so is every entry after it until the words meet the dictionary's own again.
+TEST_F(Range, NextEntryIsUnpackedAgainstCurrentWordAsItStands) {
+  TDic& dic = dic_;
+  PackWords(dic, {"cab", "cat", "cats", "cow", "dog"});
+  struct TCase {
+    int position;
+    const char* current;
+    Words rest;
+  };
+  const TCase cases[] = {
+      {0, "cab", {"cat", "cats", "cow", "dog"}},  // as the range left them
+      {0, "pin", {"pit", "pits", "pow", "dog"}},  // each shares with the one before
+      {0, "x", {"xt", "xts", "xow", "dog"}},      // S beyond what "x" has
+      {2, "", {"ow", "dog"}},                     // moved on, nothing to share
+      {-7, "", {"cab", "cat", "cats", "cow", "dog"}},
+  };
+  for (const TCase& c : cases) {
+    dic.BeginRange('a', 0, 'z', 255);
+    std::string word;
+    ASSERT_TRUE(dic.NextWord(word));
+    dic.Position = c.position;
+    dic.CurrentWord = c.current;
+    Words rest;
+    while (dic.NextWord(word)) rest.push_back(word);
+    EXPECT_EQ(rest, c.rest) << c.current;
+  }
+}
+
+}  // namespace
+}  // namespace quorvel

@@ -10,9 +10,9 @@
 namespace quorvel {
 namespace {
 
-std::vector<std::string> Split(const std::string& text, TLineSplitter splitter) {
+std::vector<std::string> Split(const std::string& text) {
   TFileBytes bytes(text.begin(), text.end());
-  const TEntryList::TStarts starts = SplitPackedLines(bytes, splitter);
+  const TEntryList::TStarts starts = SplitPackedLines(bytes);
   std::vector<std::string> lines;
   EXPECT_FALSE(starts.empty());
   if (starts.empty()) return lines;
@@ -25,10 +25,20 @@ std::vector<std::string> Split(const std::string& text, TLineSplitter splitter) 
   return lines;
 }
 
-std::vector<TLineSplitter> Splitters() {
-  std::vector<TLineSplitter> splitters = {TLineSplitter::Portable};
-  if (WideLineSplitterAvailable()) splitters.push_back(TLineSplitter::Wide);
-  return splitters;
+// The lines of `text` one byte at a time: what the splitter must find.
+std::vector<std::string> SplitByBytes(const std::string& text) {
+  std::vector<std::string> lines;
+  std::string line;
+  for (const char c : text.substr(0, text.find('\0'))) {
+    if (c == '\r' || c == '\n') {
+      if (!line.empty()) lines.push_back(line);
+      line.clear();
+    } else {
+      line.push_back(c);
+    }
+  }
+  if (!line.empty()) lines.push_back(line);
+  return lines;
 }
 
 // 62 bytes of one line, so that what follows straddles the first 64 bytes.
@@ -52,27 +62,22 @@ TEST(PackedLines, SplitsAtEveryKindOfLineEnd) {
       {std::string(200, 'y') + "\nz", {std::string(200, 'y'), "z"}},
       {std::string(130, 'y'), {std::string(130, 'y')}},
   };
-  for (const TLineSplitter splitter : Splitters()) {
-    for (const auto& c : cases) {
-      EXPECT_EQ(Split(c.text, splitter), c.lines)
-          << "splitter " << int(splitter) << " text size " << c.text.size();
-    }
+  for (const auto& c : cases) {
+    EXPECT_EQ(Split(c.text), c.lines) << "text size " << c.text.size();
   }
 }
 
 // Short lines of few distinct bytes, every mix of line ends, both buffer
-// sizes the allocator treats differently: the wide splitter must agree with
-// the portable one wherever a line or a CR LF falls. (Without the wide one,
-// both calls run the portable splitter.)
-TEST(PackedLines, WideSplitterAgreesWithPortable) {
+// sizes the allocator treats differently: the splitter must agree with a
+// byte-by-byte split wherever a line or a CR LF falls.
+TEST(PackedLines, AgreesWithASplitByBytes) {
   std::mt19937 random(12345);
   const char alphabet[] = {'\r', '\n', '\x80', '\x83', 'a', 'b', 'a', 'c'};
   for (const std::size_t size : {1u, 63u, 64u, 65u, 129u, 1000u, 1u << 21}) {
     for (int round = 0; round < (size > 10000 ? 2 : 200); ++round) {
       std::string text(size, ' ');
       for (char& c : text) c = alphabet[random() % sizeof alphabet];
-      EXPECT_EQ(Split(text, TLineSplitter::Wide), Split(text, TLineSplitter::Portable))
-          << "size " << size << " round " << round;
+      EXPECT_EQ(Split(text), SplitByBytes(text)) << "size " << size << " round " << round;
     }
   }
 }

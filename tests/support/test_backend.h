@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "platform/scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
 namespace quorvel::testing {
 

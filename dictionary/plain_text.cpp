@@ -1,0 +1,378 @@
+// The plain-text pipeline: a tokeniser that finds the words 64 bytes at a
+// time, a radix sort on a key of their first 12 letters, and the packer.
+
+#include "dictionary/plain_text.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "dictionary/packed_entry.h"
+#include "platform/memory.h"
+#include "platform/simd.h"
+
+namespace quorvel {
+namespace {
+
+constexpr char kCtrlZ = '\x1A';
+
+// Setting bit 0x20 lowercases A to Z and leaves a to z; for any other byte
+// the result is not a lowercase letter.
+constexpr bool IsLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
+
+// The text is looked at 64 bytes at a time, with that many zero bytes after
+// its end so that the last look stays inside the buffer.
+constexpr std::size_t kChunk = kPlainTextSpare;
+
+// A word of a plain text, its letters at bytes[offset, offset + length),
+// with a sort key made of its first 12 letters: 5 bits a letter ('a' is 1,
+// 'z' 26), the first letter highest, 0 past the word's end. Keys compare as
+// their words' first 12 letters do, a shorter word before a longer one.
+struct TPlainWord {
+  std::uint64_t key;
+  std::uint32_t offset;
+  std::uint32_t length;
+};
+// Filled once and thrown away: in huge pages (platform/memory.h), not
+// faulted in 4 KiB at a time.
+using TPlainWords = THugePageVector<TPlainWord>;
+constexpr std::size_t kKeyLetters = 12;
+constexpr int kLetterBits = 5;
+
+// The key of the `length` letters at `letters`; 16 bytes must be readable
+// there. The low 5 bits of a letter, either case, are 1 for 'a' to 26 for
+// 'z'; the letters' 5-bit groups are packed together in pairs, then fours,
+// then eights.
+std::uint64_t SortKey(const char* letters, std::size_t length) {
+  std::uint64_t low, high;
+  std::memcpy(&low, letters, 8);
+  std::memcpy(&high, letters + 8, 8);
+  const std::size_t n = std::min(length, kKeyLetters);
+  if (n < 8) {
+    low &= (std::uint64_t(1) << (8 * n)) - 1;
+    high = 0;
+  } else {
+    high &= (std::uint64_t(1) << (8 * (n - 8))) - 1;
+  }
+  // Letter 0 in the top byte.
+  std::uint64_t x = __builtin_bswap64(low & 0x1F1F1F1F1F1F1F1F);
+  x = ((x >> 3) & 0x03E003E003E003E0) | (x & 0x001F001F001F001F);
+  x = ((x >> 6) & 0x000FFC00000FFC00) | (x & 0x000003FF000003FF);
+  x = ((x >> 12) & 0x000000FFFFF00000) | (x & 0x00000000000FFFFF);
+  std::uint32_t y = __builtin_bswap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
+  y = ((y >> 3) & 0x03E003E0) | (y & 0x001F001F);
+  y = ((y >> 6) & 0x000FFC00) | (y & 0x000003FF);
+  return (x << 20) | y;
+}
+
+// What a run of 64 bytes holds, one bit a byte: the letters A to Z and a to
+// z, CR, LF and Ctrl-Z.
+struct TChunkClasses {
+  std::uint64_t letters = 0, cr = 0, lf = 0, ctrlZ = 0;
+};
+
+TChunkClasses ClassifyChunk(const char* chunk) {
+  TChunkClasses classes;
+#if defined(QUORVEL_SSE2)
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i a = _mm_set1_epi8('a');
+  const __m128i lastOffset = _mm_set1_epi8(25);
+  for (int i = 0; i < 4; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
+    const __m128i offset = _mm_sub_epi8(_mm_or_si128(bytes, caseBit), a);
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
+    const auto bits = [i](__m128i match) {
+      return std::uint64_t(std::uint32_t(_mm_movemask_epi8(match))) << (16 * i);
+    };
+    classes.letters |= bits(letter);
+    classes.cr |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
+    classes.lf |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
+    classes.ctrlZ |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    const unsigned char c = static_cast<unsigned char>(chunk[i]);
+    classes.letters |= std::uint64_t(IsLetter(c)) << i;
+    classes.cr |= std::uint64_t(c == '\r') << i;
+    classes.lf |= std::uint64_t(c == '\n') << i;
+    classes.ctrlZ |= std::uint64_t(c == kCtrlZ) << i;
+  }
+#endif
+  return classes;
+}
+
+// Lowercases the letters among the 64 bytes at `chunk`.
+void LowercaseChunk(char* chunk, std::uint64_t letters) {
+#if defined(QUORVEL_SSE2)
+  (void)letters;
+  const __m128i caseBit = _mm_set1_epi8(0x20);
+  const __m128i a = _mm_set1_epi8('a');
+  const __m128i lastOffset = _mm_set1_epi8(25);
+  for (int i = 0; i < 4; ++i) {
+    __m128i* at = reinterpret_cast<__m128i*>(chunk + 16 * i);
+    const __m128i bytes = _mm_loadu_si128(at);
+    const __m128i lower = _mm_or_si128(bytes, caseBit);
+    const __m128i offset = _mm_sub_epi8(lower, a);
+    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
+    _mm_storeu_si128(at, _mm_or_si128(bytes, _mm_and_si128(letter, caseBit)));
+  }
+#else
+  for (int i = 0; i < 64; ++i) {
+    if ((letters >> i) & 1) chunk[i] = static_cast<char>(chunk[i] | 0x20);
+  }
+#endif
+}
+
+// Plain text lines: LF ends a line, every CR is dropped, a Ctrl-Z at a line's
+// start ends the text and one inside a line ends that line. A word is any
+// maximal run of letters a to z after lowercasing, so a final one-letter
+// word counts like any other.
+//
+// Words are lowercased where they stand. Only a word with a CR inside
+// (which joins the text on its two sides) has its letters moved together,
+// within its own span. The text is looked at 64 bytes at a time: where a
+// run holds no Ctrl-Z and no CR other than that of a CR LF, every non-letter
+// ends a word, and the words' bounds come from bit masks; any other run, and
+// one that continues a word with a CR in it, goes byte by byte.
+class TPlainWordGatherer {
+ public:
+  explicit TPlainWordGatherer(TFileBytes& bytes) : data_(bytes.data()), size_(bytes.size()) {
+    // Room for a whole chunk past the end, as zeros: no letter, no line end.
+    bytes.resize(size_ + kChunk, '\0');
+    data_ = bytes.data();
+    words_.reserve(size_ / 8 + 16);
+  }
+
+  TPlainWords Gather() {
+    std::size_t position = 0;
+    while (position < size_) {
+      const TChunkClasses classes = ClassifyChunk(data_ + position);
+      const bool nextIsLf = data_[position + kChunk] == '\n';
+      const std::uint64_t loneCr =
+          classes.cr & ~((classes.lf >> 1) | (std::uint64_t(nextIsLf) << 63));
+      if (classes.ctrlZ == 0 && loneCr == 0 && !(inWord_ && wordEnd_ != position)) {
+        TakeChunk(position, classes.letters);
+        position += kChunk;
+      } else {
+        position = TakeBytes(position, std::min(position + kChunk, size_));
+      }
+    }
+    if (inWord_) EndWord();
+    return std::move(words_);
+  }
+
+ private:
+  void EndWord() {
+    inWord_ = false;
+    const std::size_t length = wordEnd_ - wordStart_;
+    const std::uint64_t key = SortKey(data_ + wordStart_, length);
+    // Repeats come close together in most texts (a word list holds "Aachen"
+    // and "Aachen's"); those of the last few hundred words are dropped here,
+    // before the sort. A key of fewer than 12 letters is the whole word.
+    if (length < kKeyLetters) {
+      std::uint64_t& seen = recent_[(key * 0x9E3779B97F4A7C15u) >> (64 - kRecentBits)];
+      if (seen == key) return;
+      seen = key;
+    }
+    words_.push_back(
+        {key, static_cast<std::uint32_t>(wordStart_), static_cast<std::uint32_t>(length)});
+  }
+
+  // A run in which every non-letter ends a word.
+  void TakeChunk(std::size_t position, std::uint64_t letters) {
+    LowercaseChunk(data_ + position, letters);
+    const std::uint64_t before = (letters << 1) | std::uint64_t(inWord_);
+    std::uint64_t bounds = (letters & ~before) | (~letters & before);
+    while (bounds) {
+      const unsigned bit = static_cast<unsigned>(std::countr_zero(bounds));
+      bounds &= bounds - 1;
+      if ((letters >> bit) & 1) {
+        wordStart_ = position + bit;
+        inWord_ = true;
+      } else {
+        wordEnd_ = position + bit;
+        EndWord();
+      }
+    }
+    if (inWord_) wordEnd_ = position + kChunk;
+    lineStart_ = data_[position + kChunk - 1] == '\n';
+  }
+
+  // Bytes [position, end) one at a time. Returns where to go on: `end`,
+  // beyond it after a Ctrl-Z that skipped the rest of its line, or the
+  // text's size once a Ctrl-Z ended the text.
+  std::size_t TakeBytes(std::size_t position, std::size_t end) {
+    for (std::size_t in = position; in < end; ++in) {
+      const unsigned char c = static_cast<unsigned char>(data_[in]);
+      if (IsLetter(c)) {
+        if (!inWord_) {
+          wordStart_ = wordEnd_ = in;
+          inWord_ = true;
+        }
+        data_[wordEnd_++] = static_cast<char>(c | 0x20);
+        lineStart_ = false;
+        continue;
+      }
+      if (c == '\r') continue;  // dropped: the text on its two sides joins
+      if (inWord_) EndWord();
+      if (c == '\n') {
+        lineStart_ = true;
+      } else if (c == kCtrlZ) {
+        if (lineStart_) return size_;
+        const void* lineEnd = std::memchr(data_ + in, '\n', size_ - in);
+        if (!lineEnd) return size_;
+        lineStart_ = true;
+        return static_cast<std::size_t>(static_cast<const char*>(lineEnd) - data_) + 1;
+      } else {
+        lineStart_ = false;
+      }
+    }
+    return end;
+  }
+
+  char* data_;
+  std::size_t size_;
+  static constexpr int kRecentBits = 8;
+  TPlainWords words_;
+  std::array<std::uint64_t, std::size_t(1) << kRecentBits> recent_{};  // 0: no word
+  std::size_t wordStart_ = 0;
+  std::size_t wordEnd_ = 0;  // where the current word's next letter goes
+  bool inWord_ = false;
+  bool lineStart_ = true;
+};
+
+// Orders words by key and, where the keys agree, by the letters after the
+// twelfth. As words hold only the letters a to z, byte order is alphabetical
+// order and a word comes before every longer word that begins with it.
+class TWordOrder {
+ public:
+  explicit TWordOrder(const char* letters) : letters_(letters) {}
+  bool operator()(const TPlainWord& a, const TPlainWord& b) const {
+    if (a.key != b.key) return a.key < b.key;
+    if ((a.key & 31) == 0) return false;  // fewer than 12 letters: the same word
+    return std::string_view(letters_ + a.offset, a.length) <
+           std::string_view(letters_ + b.offset, b.length);
+  }
+
+ private:
+  const char* letters_;
+};
+
+// Sorts words[0, size) with a radix sort, one letter a pass from the letter
+// whose 5 bits lie at `shift` on, using scratch[0, size) as room. Buckets
+// shrink fast (a few hundred words after two letters, and those stay in the
+// processor's cache); a bucket of a few dozen words is finished by
+// insertion, one whose keys all agree by comparing the words.
+void RadixSortWords(TPlainWord* words, TPlainWord* scratch, std::size_t size, int shift,
+                    const TWordOrder& before) {
+  constexpr std::size_t kSmall = 24;
+  constexpr std::size_t kDigits = std::size_t(1) << kLetterBits;
+  for (;;) {
+    if (size <= kSmall) {
+      for (TPlainWord* i = words + 1; i < words + size; ++i) {
+        const TPlainWord word = *i;
+        TPlainWord* j = i;
+        for (; j > words && before(word, j[-1]); --j) *j = j[-1];
+        *j = word;
+      }
+      return;
+    }
+    if (shift < 0) {
+      std::sort(words, words + size, before);
+      return;
+    }
+    std::array<std::uint32_t, kDigits + 1> buckets{};
+    for (std::size_t i = 0; i < size; ++i) ++buckets[((words[i].key >> shift) & (kDigits - 1)) + 1];
+    // A letter that every word here shares orders nothing: on to the next.
+    if (buckets[((words[0].key >> shift) & (kDigits - 1)) + 1] == size) {
+      shift -= kLetterBits;
+      continue;
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) buckets[d + 1] += buckets[d];
+    std::array<std::uint32_t, kDigits> next;
+    std::copy(buckets.begin(), buckets.end() - 1, next.begin());
+    for (std::size_t i = 0; i < size; ++i) {
+      scratch[next[(words[i].key >> shift) & (kDigits - 1)]++] = words[i];
+    }
+    for (std::size_t d = 0; d < kDigits; ++d) {
+      const std::size_t count = buckets[d + 1] - buckets[d];
+      if (count > 1) {
+        RadixSortWords(scratch + buckets[d], words + buckets[d], count, shift - kLetterBits,
+                       before);
+      }
+    }
+    std::copy(scratch, scratch + size, words);
+    return;
+  }
+}
+
+void SortWords(const char* letters, TPlainWords& words) {
+  if (words.size() < 2) return;
+  TPlainWords scratch(words.size());
+  RadixSortWords(words.data(), scratch.data(), words.size(), kLetterBits * (kKeyLetters - 1),
+                 TWordOrder(letters));
+}
+
+// Sorts the words, drops repeats and packs each against the one before it.
+// Returns the entries' bytes and sets `starts` to their offsets.
+TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList::TStarts& starts) {
+  SortWords(letters, words);
+
+  // Drops repeats and finds each word's shared count with the one before
+  // it. Where the keys differ, their leading equal 5-bit groups are the
+  // shared letters (a word's end, coded 0, differs from any letter).
+  std::vector<std::uint8_t> shared(words.size());
+  std::size_t kept = 0;
+  std::size_t total = 0;
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    std::size_t s = 0;
+    if (kept > 0) {
+      const TPlainWord& previous = words[kept - 1];
+      const std::uint64_t differ = previous.key ^ words[i].key;
+      if (differ != 0) {
+        s = static_cast<std::size_t>(std::countl_zero(differ) - (64 - 60)) / kLetterBits;
+      } else {
+        const std::string_view a(letters + previous.offset, previous.length);
+        const std::string_view b(letters + words[i].offset, words[i].length);
+        if (a == b) continue;
+        const std::size_t limit = std::min({a.size(), b.size(), kMaxShared});
+        s = std::min(kKeyLetters, limit);
+        while (s < limit && a[s] == b[s]) ++s;
+      }
+      s = std::min(s, kMaxShared);
+    }
+    shared[kept] = static_cast<std::uint8_t>(s);
+    words[kept++] = words[i];
+    total += 1 + words[i].length - s;
+  }
+  words.resize(kept);
+
+  TEntryList::TBytes bytes(total + TEntryList::kPadding, '\0');
+  starts.clear();
+  starts.reserve(words.size() + 1);
+  starts.push_back(0);
+  char* out = bytes.data();
+  for (std::size_t i = 0; i < words.size(); ++i) {
+    const std::size_t s = shared[i];
+    *out++ = static_cast<char>(kEntryBit | s);
+    std::memcpy(out, letters + words[i].offset + s, words[i].length - s);
+    out += words[i].length - s;
+    starts.push_back(static_cast<std::uint32_t>(out - bytes.data()));
+  }
+  bytes.resize(total);
+  return bytes;
+}
+
+}  // namespace
+
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) {
+  TPlainWords words = TPlainWordGatherer(text).Gather();
+  return PackWords(text.data(), words, starts);
+}
+
+}  // namespace quorvel
