@@ -280,7 +280,7 @@ TCommand AddWordsCommand(CLI::App& app) {
               dic->BeginRangeAnyLength(options->first, minLength, options->last);
             }
             std::vector<std::string> words;
-            for (std::string word; dic->NextWord(word);) words.push_back(word);
+            dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
             WriteLines(words);
             return kExitOk;
           }};

@@ -137,11 +137,10 @@ void TDic::SaveDictionary(const std::string& fileName) {
     // Every word, whatever its length: an 8-bit length bound would lose
     // the words beyond 255 letters.
     BeginRangeAnyLength('a', 1, 'z');
-    std::string word;
-    while (NextWord(word)) {
+    ScanRange([&text](std::string_view word) {
       text += word;
       text += "\r\n";
-    }
+    });
   } else {
     const std::size_t count = Entries.size();
     const std::uint32_t* starts = Entries.Starts();

@@ -182,16 +182,17 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   dic.BeginRange('a', static_cast<std::uint8_t>(lengths.begin()->first), 'z',
                  static_cast<std::uint8_t>(lengths.rbegin()->first));
   std::vector<std::uint32_t> ids;
-  for (std::string word; dic.NextWord(word);) {
+  std::string capitals;
+  dic.ScanRange([&](std::string_view word) {
     const auto found = lengths.find(word.size());
-    if (found == lengths.end()) continue;
-    for (char& c : word) c = CapitalOf(c);
+    if (found == lengths.end()) return;
+    capitals = Capitalise(word);
     ids.clear();
-    found->second.words.AppendVariants(word, ids);
+    found->second.words.AppendVariants(capitals, ids);
     for (const std::uint32_t id : ids) {
-      for (const std::size_t b : found->second.places[id]) results[b].push_back(word);
+      for (const std::size_t b : found->second.places[id]) results[b].push_back(capitals);
     }
-  }
+  });
   return results;
 }
 

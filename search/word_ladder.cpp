@@ -28,7 +28,7 @@ std::vector<std::string> FindWordLadder(TDic& dic, std::string_view from, std::s
 
   TWordsOfOneLength words(n);
   dic.BeginRange('a', static_cast<std::uint8_t>(n), 'z', static_cast<std::uint8_t>(n));
-  for (std::string word; dic.NextWord(word);) words.Add(word);
+  dic.ScanRange([&](std::string_view word) { words.Add(word); });
   std::vector<std::uint32_t> variants;
   const auto variantsOf = [&](std::string_view capitals) -> const std::vector<std::uint32_t>& {
     variants.clear();

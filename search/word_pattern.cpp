@@ -83,9 +83,9 @@ void FindPatternMatches(TDic& dic, std::string_view pattern, std::vector<std::st
   } else {
     dic.BeginRange(first, lowest, last, lowest);
   }
-  for (std::string word; dic.NextWord(word);) {
+  dic.ScanRange([&](std::string_view word) {
     if (compiled.Matches(word)) results.push_back(Capitalise(word));
-  }
+  });
 }
 
 }  // namespace quorvel
