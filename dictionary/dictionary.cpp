@@ -87,10 +87,7 @@ void TDic::NoteEntries() {
   const std::uint32_t* starts = Entries.Starts();
 
   const std::size_t headsAt = (count + 1 + kLengthGroup + kHeadBytes - 1) & ~(kHeadBytes - 1);
-  std::size_t noteBytes = headsAt + (count / kHeadStride + 1) * kHeadBytes;
-  // Half a MiB and more is worth a huge page of its own.
-  if (noteBytes >= (std::size_t{1} << 19)) noteBytes = std::max(noteBytes, std::size_t{1} << 20);
-  notes_.resize(noteBytes);
+  notes_.resize(headsAt + (count / kHeadStride + 1) * kHeadBytes);
   auto* lengths = reinterpret_cast<std::uint8_t*>(notes_.data()) + 1;
   char* heads = notes_.data() + headsAt;
   lengths[-1] = 0;

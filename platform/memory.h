@@ -16,8 +16,10 @@
 
 namespace quorvel {
 
-// Allocates blocks of 1 MiB or more in their own mapping, in transparent
-// huge pages where the system offers them; smaller blocks come from the heap.
+// Allocates blocks of half a MiB or more in their own mapping, in
+// transparent huge pages where the system offers them; smaller blocks come
+// from the heap. Half a MiB in 4 KiB pages takes 128 faults, which cost more
+// than the one fault, clearing 2 MiB, of a huge page.
 // Elements are default-initialised, so resizing a vector of bytes or numbers
 // does not clear memory that the caller is about to overwrite anyway.
 template <typename T>
@@ -73,7 +75,7 @@ class THugePageAllocator {
 
  private:
   static constexpr std::size_t kHugePage = std::size_t(2) << 20;
-  static constexpr std::size_t kLargeBlock = std::size_t(1) << 20;
+  static constexpr std::size_t kLargeBlock = std::size_t(1) << 19;
   static std::size_t Rounded(std::size_t bytes) {
     return (bytes + kHugePage - 1) & ~(kHugePage - 1);
   }
