@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstring>
@@ -7,6 +8,7 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
@@ -35,11 +37,55 @@ std::string ReadIn() {
   }
 }
 
+namespace {
+
+// Appends `field` to `out`; for a terminal, with each control byte as '?'.
+void AppendField(std::string& out, std::string_view field, bool terminal) {
+  if (!terminal) {
+    out += field;
+    return;
+  }
+  for (std::size_t i = 0; i < field.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(field[i]);
+    if (byte < 0x20 || byte == 0x7F) {
+      out += '?';
+    } else if (byte == 0xC2 && i + 1 < field.size() &&
+               static_cast<unsigned char>(field[i + 1]) <= 0x9F &&
+               static_cast<unsigned char>(field[i + 1]) >= 0x80) {
+      out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
+      ++i;
+    } else {
+      out += field[i];
+    }
+  }
+}
+
+bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
+
+}  // namespace
+
 void WriteLines(const std::vector<std::string>& lines) {
+  const bool terminal = StandardOutputIsTerminal();
   std::string out;
   for (const std::string& line : lines) {
-    out += line;
+    AppendField(out, line, terminal);
     out += '\n';
+  }
+  WriteOut(out);
+}
+
+void WriteTabbed(const std::vector<std::string>& searches,
+                 const std::vector<std::vector<std::string>>& results) {
+  const bool terminal = StandardOutputIsTerminal();
+  std::string out;
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const std::string search = Capitalise(searches[i]);
+    for (const std::string& result : results[i]) {
+      AppendField(out, search, terminal);
+      out += '\t';
+      AppendField(out, result, terminal);
+      out += '\n';
+    }
   }
   WriteOut(out);
 }
@@ -75,17 +121,18 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
         value = std::to_string(number);
         return {};
       },
-      "");
+      "", expected);
 }
 
 CLI::Validator OneLetter() {
+  const std::string expected = "expected one letter a to z";
   return CLI::Validator(
-      [](std::string& value) -> std::string {
+      [=](std::string& value) -> std::string {
         const bool letter = value.size() == 1 && ((value[0] >= 'a' && value[0] <= 'z') ||
                                                   (value[0] >= 'A' && value[0] <= 'Z'));
-        return letter ? std::string() : "expected one letter a to z, got '" + value + "'";
+        return letter ? std::string() : expected + ", got '" + value + "'";
       },
-      "");
+      "", expected);
 }
 
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary) {
@@ -110,7 +157,11 @@ CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& l
                              const std::string& help) {
   return command
       .add_option_function<std::string>(
-          name, [&letter](const std::string& value) { letter = value[0]; }, help)
+          name,
+          [&letter](const std::string& value) {
+            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
+          },
+          help)
       ->check(OneLetter())
       ->type_name("C");
 }

@@ -18,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_support.h"
+#include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -57,27 +58,20 @@ std::string Shown(char c) {
   return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
 }
 
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
-}
-
-// The base words of standard input, one a line; a line ends in LF or CR LF,
-// and blank lines (nothing but spaces and tabs) are skipped.
+// The base words of standard input, one a line; a line ends in LF or CR LF.
+// The blanks (spaces and tabs) around a word are dropped, as a word typed or
+// pasted into a file often has some, and blank lines are skipped.
 std::vector<std::string> BaseWordsOf(const std::string& text) {
+  constexpr const char* kBlanks = " \t";
   std::vector<std::string> words;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) words.push_back(line);
+    std::string_view line(text.data() + at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first != std::string_view::npos) {
+      words.emplace_back(line.substr(first, line.find_last_not_of(kBlanks) + 1 - first));
+    }
     at = end + 1;
   }
   return words;
@@ -123,7 +117,7 @@ TCommand AddVariantsCommand(CLI::App& app) {
               FindOneLetterVariants(*dic, bases.front(), found);
               WriteLines(found);
             } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+              WriteTabbed(bases, FindOneLetterVariantsOfEach(*dic, bases));
             }
             return kExitOk;
           }};
@@ -216,7 +210,11 @@ TCommand AddMatchCommand(CLI::App& app) {
             for (std::size_t i = 0; i < found.size(); ++i) {
               FindPatternMatches(*dic, options->patterns[i], found[i]);
             }
-            WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
+            if (found.size() == 1) {
+              WriteLines(found.front());
+            } else {
+              WriteTabbed(options->patterns, found);
+            }
             return kExitOk;
           }};
 }
@@ -232,7 +230,8 @@ TCommand AddPackCommand(CLI::App& app) {
       "pack",
       "Load INPUT (packed or plain text) and save it as OUTPUT: the plain word list\n"
       "  when OUTPUT ends in .txt (any case), the packed format otherwise");
-  command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking");
+  command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking")
+      ->disable_flag_override();
   command->add_option("INPUT", options->input, "Dictionary file to read")
       ->required()
       ->type_name("");
@@ -269,21 +268,31 @@ TCommand AddWordsCommand(CLI::App& app) {
   AddLengthOption(*command, "--min", options->minLength, "Shortest length, 1 to 255 (default 1)");
   AddLengthOption(*command, "--max", options->maxLength,
                   "Longest length, 1 to 255 (default: no limit)");
-  return {command, [options](TTerminalBackend&) {
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
-            if (options->maxLength) {
-              dic->BeginRange(options->first, minLength, options->last,
-                              static_cast<std::uint8_t>(*options->maxLength));
-            } else {
-              dic->BeginRangeAnyLength(options->first, minLength, options->last);
-            }
-            std::vector<std::string> words;
-            dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
-            WriteLines(words);
-            return kExitOk;
-          }};
+  return {
+      command, [options](TTerminalBackend&) {
+        if (options->first > options->last) {
+          return UsageError(std::string("words: the range is reversed: --first ") + options->first +
+                            " comes after --last " + options->last);
+        }
+        if (options->minLength && options->maxLength && *options->minLength > *options->maxLength) {
+          return UsageError("words: the range is reversed: --min " +
+                            std::to_string(*options->minLength) + " is more than --max " +
+                            std::to_string(*options->maxLength));
+        }
+        std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+        if (!dic) return kExitFailure;
+        const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
+        if (options->maxLength) {
+          dic->BeginRange(options->first, minLength, options->last,
+                          static_cast<std::uint8_t>(*options->maxLength));
+        } else {
+          dic->BeginRangeAnyLength(options->first, minLength, options->last);
+        }
+        std::vector<std::string> words;
+        dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
+        WriteLines(words);
+        return kExitOk;
+      }};
 }
 
 // The names of `app`'s commands, as "a, b or c".
@@ -311,26 +320,6 @@ std::optional<std::string> CommandWordError(const CLI::App& app, int argc, char*
     return "unknown command '" + arg + "'";
   }
   return "a command is required: " + CommandNames(app);
-}
-
-// The text of a usage error that CLI11 raised while parsing `command`'s
-// arguments. An argument left over is named; one that looks like an option
-// gets the hint that '--' ends the options, since a base word or a file name
-// may start with '-'.
-std::string UsageErrorText(const CLI::ParseError& error, const CLI::App* command) {
-  if (command == nullptr) return error.what();
-  bool optionsEnded = false;
-  for (const std::string& arg : command->remaining()) {
-    if (arg == "--" && !optionsEnded) {
-      optionsEnded = true;
-    } else if (arg.starts_with('-') && !optionsEnded) {
-      return "unknown option '" + arg + "'; to pass a word or file name that starts with '-', " +
-             "put '--' before it: " + kProgram + " " + command->get_name() + " -- " + arg;
-    } else {
-      return "unexpected argument '" + arg + "'";
-    }
-  }
-  return error.what();
 }
 
 int Run(int argc, char** argv) {
