@@ -18,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_support.h"
+#include "cli/completions.h"
 #include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
@@ -345,6 +346,13 @@ int Run(int argc, char** argv) {
   };
 
   try {
+    // The shell completions, which the build makes (packaging/CMakeLists.txt).
+    if (argc == 3 && std::string_view(argv[1]) == "--completions") {
+      const std::optional<std::string> script = CompletionScript(app, argv[2]);
+      if (!script) return UsageError("--completions: expected bash, zsh or fish");
+      WriteOut(*script);
+      return kExitOk;
+    }
     if (const std::optional<std::string> error = CommandWordError(app, argc, argv)) {
       return UsageError(*error);
     }
