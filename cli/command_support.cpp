@@ -8,7 +8,6 @@
 #include <unistd.h>
 
 #include "platform/errors.h"
-#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
@@ -39,53 +38,35 @@ std::string ReadIn() {
 
 namespace {
 
-// Appends `field` to `out`; for a terminal, with each control byte as '?'.
-void AppendField(std::string& out, std::string_view field, bool terminal) {
+// Appends `line` to `out`; for a terminal, with each control byte but the
+// tab as '?'.
+void AppendLine(std::string& out, std::string_view line, bool terminal) {
   if (!terminal) {
-    out += field;
+    out += line;
     return;
   }
-  for (std::size_t i = 0; i < field.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(field[i]);
-    if (byte < 0x20 || byte == 0x7F) {
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
       out += '?';
-    } else if (byte == 0xC2 && i + 1 < field.size() &&
-               static_cast<unsigned char>(field[i + 1]) <= 0x9F &&
-               static_cast<unsigned char>(field[i + 1]) >= 0x80) {
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
       out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
       ++i;
     } else {
-      out += field[i];
+      out += line[i];
     }
   }
 }
-
-bool StandardOutputIsTerminal() { return ::isatty(STDOUT_FILENO) == 1; }
 
 }  // namespace
 
 void WriteLines(const std::vector<std::string>& lines) {
-  const bool terminal = StandardOutputIsTerminal();
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string out;
   for (const std::string& line : lines) {
-    AppendField(out, line, terminal);
+    AppendLine(out, line, terminal);
     out += '\n';
-  }
-  WriteOut(out);
-}
-
-void WriteTabbed(const std::vector<std::string>& searches,
-                 const std::vector<std::vector<std::string>>& results) {
-  const bool terminal = StandardOutputIsTerminal();
-  std::string out;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string search = Capitalise(searches[i]);
-    for (const std::string& result : results[i]) {
-      AppendField(out, search, terminal);
-      out += '\t';
-      AppendField(out, result, terminal);
-      out += '\n';
-    }
   }
   WriteOut(out);
 }

@@ -40,21 +40,15 @@ void WriteOut(std::string_view text);
 // The whole of standard input. Raises EInOutError when reading fails.
 std::string ReadIn();
 
-// Results go through WriteLines and WriteTabbed alone. A word comes from a
-// dictionary file, which may hold any bytes; on a terminal its control bytes
-// (below 0x20, 0x7F, and the C1 controls U+0080 to U+009F in UTF-8) are each
-// shown as '?', as ls does, so that no word can move the cursor, clear the
-// screen or retitle the window. Into a pipe or a file every byte goes
+// Writes each of `lines` followed by a line end, in one write: the one way
+// results reach stdout. A word comes from a dictionary file, which may hold
+// any bytes; on a terminal each control byte of a line (below 0x20, 0x7F,
+// and the C1 controls U+0080 to U+009F in UTF-8) is shown as '?', as ls
+// does, so that no word can move the cursor, clear the screen or retitle the
+// window. The tab is left alone: it separates the fields of tabbed lines and
+// only moves to the next column. Into a pipe or a file every byte goes
 // unchanged, so that scripts get the dictionary's own words.
-
-// Writes each of `lines` followed by a line end, in one write.
 void WriteLines(const std::vector<std::string>& lines);
-
-// Writes, for each search and each of its results, one line of the search in
-// capitals, a tab and the result, in one write. `results` holds one list per
-// search.
-void WriteTabbed(const std::vector<std::string>& searches,
-                 const std::vector<std::vector<std::string>>& results);
 
 // Loads `fileName` into a new dictionary, or the large dictionary that the
 // configuration names when none is given; only then is the configuration

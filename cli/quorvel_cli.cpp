@@ -59,6 +59,18 @@ std::string Shown(char c) {
   return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
 }
 
+// Lines of `results` for several searches: the search's text in capitals, a
+// tab and one result.
+std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
+                                const std::vector<std::vector<std::string>>& results) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const std::string prefix = Capitalise(searches[i]) + '\t';
+    for (const std::string& result : results[i]) lines.push_back(prefix + result);
+  }
+  return lines;
+}
+
 // The base words of standard input, one a line; a line ends in LF or CR LF.
 // The blanks (spaces and tabs) around a word are dropped, as a word typed or
 // pasted into a file often has some, and blank lines are skipped.
@@ -118,7 +130,7 @@ TCommand AddVariantsCommand(CLI::App& app) {
               FindOneLetterVariants(*dic, bases.front(), found);
               WriteLines(found);
             } else {
-              WriteTabbed(bases, FindOneLetterVariantsOfEach(*dic, bases));
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
             }
             return kExitOk;
           }};
@@ -211,11 +223,7 @@ TCommand AddMatchCommand(CLI::App& app) {
             for (std::size_t i = 0; i < found.size(); ++i) {
               FindPatternMatches(*dic, options->patterns[i], found[i]);
             }
-            if (found.size() == 1) {
-              WriteLines(found.front());
-            } else {
-              WriteTabbed(options->patterns, found);
-            }
+            WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
             return kExitOk;
           }};
 }
@@ -253,15 +261,31 @@ TCommand AddPackCommand(CLI::App& app) {
           }};
 }
 
+// The bounds of the words command's range.
+struct TWordsRange {
+  std::optional<std::string> dictionary;
+  char first = 'a';
+  char last = 'z';
+  std::optional<unsigned> minLength;
+  std::optional<unsigned> maxLength;
+};
+
+// A range that runs backwards would list nothing, which a user would take for
+// an empty dictionary: it is a mistake in the command line, and named.
+std::optional<std::string> ReversedRangeError(const TWordsRange& range) {
+  if (range.first > range.last) {
+    return std::string("words: the range is reversed: --first ") + range.first +
+           " comes after --last " + range.last;
+  }
+  if (range.minLength && range.maxLength && *range.minLength > *range.maxLength) {
+    return "words: the range is reversed: --min " + std::to_string(*range.minLength) +
+           " is more than --max " + std::to_string(*range.maxLength);
+  }
+  return std::nullopt;
+}
+
 TCommand AddWordsCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    char first = 'a';
-    char last = 'z';
-    std::optional<unsigned> minLength;
-    std::optional<unsigned> maxLength;
-  };
-  auto options = std::make_shared<TOptions>();
+  auto options = std::make_shared<TWordsRange>();
   CLI::App* command = app.add_subcommand("words", "Print every word of a range, one a line");
   AddDictionaryOption(*command, options->dictionary);
   AddLetterOption(*command, "--first", options->first, "First initial letter (default a)");
@@ -269,31 +293,22 @@ TCommand AddWordsCommand(CLI::App& app) {
   AddLengthOption(*command, "--min", options->minLength, "Shortest length, 1 to 255 (default 1)");
   AddLengthOption(*command, "--max", options->maxLength,
                   "Longest length, 1 to 255 (default: no limit)");
-  return {
-      command, [options](TTerminalBackend&) {
-        if (options->first > options->last) {
-          return UsageError(std::string("words: the range is reversed: --first ") + options->first +
-                            " comes after --last " + options->last);
-        }
-        if (options->minLength && options->maxLength && *options->minLength > *options->maxLength) {
-          return UsageError("words: the range is reversed: --min " +
-                            std::to_string(*options->minLength) + " is more than --max " +
-                            std::to_string(*options->maxLength));
-        }
-        std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-        if (!dic) return kExitFailure;
-        const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
-        if (options->maxLength) {
-          dic->BeginRange(options->first, minLength, options->last,
-                          static_cast<std::uint8_t>(*options->maxLength));
-        } else {
-          dic->BeginRangeAnyLength(options->first, minLength, options->last);
-        }
-        std::vector<std::string> words;
-        dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
-        WriteLines(words);
-        return kExitOk;
-      }};
+  return {command, [options](TTerminalBackend&) {
+            if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
+            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            if (!dic) return kExitFailure;
+            const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
+            if (options->maxLength) {
+              dic->BeginRange(options->first, minLength, options->last,
+                              static_cast<std::uint8_t>(*options->maxLength));
+            } else {
+              dic->BeginRangeAnyLength(options->first, minLength, options->last);
+            }
+            std::vector<std::string> words;
+            dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
+            WriteLines(words);
+            return kExitOk;
+          }};
 }
 
 // The names of `app`'s commands, as "a, b or c".

@@ -474,23 +474,26 @@ std::string Drain(int fd) {
 TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   TTempDir dir;
   const std::string dic =
-      dir.Write("odd.dic", Packed({"ab\x07", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
+      dir.Write("odd.dic", Packed({"ab\x07", "ab\t", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
                                    "ab\xc2\x9b"
                                    "2J",
                                    "ab\xc3\xa9", "abc"}));
   const std::string raw =
-      "ab\x07\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
-      "2J\nab\xc3\xa9\nabc\n";
+      "ab\x07\nab\t\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
+      "2J\n"
+      "ab\xc3\xa9\nabc\n";
   struct {
     std::vector<std::string> args;
     std::string onTerminal;
     std::string elsewhere;
   } const cases[] = {
-      {{"words", "-d", dic}, "ab?\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
-      // Tabbed lines keep their tab; the search's own control bytes show too.
+      // A tab only moves to the next column, and it separates tabbed fields.
+      {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
+      // The search's own control bytes show as '?' too.
       {{"variants", "-d", dic, "abc", "ab\x01"},
-       "ABC\tAB?\nABC\tAB?\nAB?\tAB?\nAB?\tAB?\nAB?\tABC\n",
-       "ABC\tAB\x07\nABC\tAB\x7f\nAB\x01\tAB\x07\nAB\x01\tAB\x7f\nAB\x01\tABC\n"},
+       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
+       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nAB\x01\tAB\x07\nAB\x01\tAB\t\nAB\x01\tAB\x7f\n"
+       "AB\x01\tABC\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
