@@ -82,12 +82,13 @@ std::optional<std::string> OwnWords(const CLI::ParseError& error, CLI::App* comm
       return Shown(command, parts->first) + ": takes no value";
     }
     // "Expected exactly 1 arguments to --first, got 0"
-    const std::size_t to = text.find(" arguments to ");
+    constexpr std::string_view kTo = " arguments to ";
+    const std::size_t to = text.find(kTo);
     const std::size_t got = text.rfind(", got ");
     if (text.starts_with("Expected ") && to != std::string_view::npos &&
-        got != std::string_view::npos && got > to) {
-      const std::string name(text.substr(to + 14, got - to - 14));
-      return name + ": " + Expected(command, name);
+        got != std::string_view::npos && got > to + kTo.size()) {
+      const std::string name(text.substr(to + kTo.size(), got - to - kTo.size()));
+      return Shown(command, name) + ": " + Expected(command, name);
     }
   } else if (Is<CLI::ConversionError>(error)) {
     // "--force: too many inputs for a flag", "--force: Should be true/false ..."
@@ -98,8 +99,9 @@ std::optional<std::string> OwnWords(const CLI::ParseError& error, CLI::App* comm
       }
     }
     // "Could not convert: --min = x"
-    if (text.starts_with("Could not convert: ")) {
-      if (const auto parts = Split(text.substr(19), " = ")) {
+    constexpr std::string_view kConvert = "Could not convert: ";
+    if (text.starts_with(kConvert)) {
+      if (const auto parts = Split(text.substr(kConvert.size()), " = ")) {
         std::string message = Shown(command, parts->first) + ": " + Expected(command, parts->first);
         if (message.ends_with("takes no value")) return message;
         return message + ", got '" + parts->second + "'";
