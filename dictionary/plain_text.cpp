@@ -464,8 +464,10 @@ TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) 
 // runs are merged.
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
                                  std::size_t batchWords) {
+  batchWords = std::max<std::size_t>(batchWords, 1);
   TPlainWords words;
-  words.reserve(batchWords + kChunk);
+  // Room for most texts' words (a batch may still grow past it).
+  words.reserve(std::min(batchWords, text.size() / 8 + 16) + kChunk);
   TPlainWordGatherer gatherer(text, words);
   bool more = gatherer.Gather(batchWords);
   if (!more) return PackWords(text.data(), words, starts);
