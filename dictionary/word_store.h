@@ -118,8 +118,11 @@ class TWordStore {
   // block, so that a large dictionary's come in a huge page (see
   // THugePageAllocator) instead of a fault per 4 KiB.
   THugePageVector<char> notes_;
-  const std::uint8_t* lengths_ = nullptr;
-  const char* heads_ = nullptr;
+  std::size_t headsAt_ = 0;
+  const std::uint8_t* Lengths() const {
+    return reinterpret_cast<const std::uint8_t*>(notes_.data()) + 1;
+  }
+  const char* Heads() const { return notes_.data() + headsAt_; }
   std::size_t longest_ = 0;
   // Where the words' initial changes: the entry and the new initial (0 for
   // an empty word), in entry order. A dictionary this system packs has one
