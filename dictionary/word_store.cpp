@@ -87,13 +87,17 @@ TWordStore TWordStore::FromWords(const std::vector<std::string>& words) {
 // byte is the empty word.
 void TWordStore::NoteEntries() {
   const std::size_t count = entries_.size();
-  const char* data = entries_.Data();
-  const std::uint32_t* starts = entries_.Starts();
+  const char* data = data_ = entries_.Data();
+  const std::uint32_t* starts = starts_ = entries_.Starts();
 
-  headsAt_ = (count + 1 + kLengthGroup + kHeadBytes - 1) & ~(kHeadBytes - 1);
-  notes_.resize(headsAt_ + (count / kHeadStride + 1) * kHeadBytes);
-  auto* lengths = reinterpret_cast<std::uint8_t*>(notes_.data()) + 1;
-  char* heads = notes_.data() + headsAt_;
+  const std::size_t headsAt = (count + 1 + kLengthGroup + kHeadBytes - 1) & ~(kHeadBytes - 1);
+  auto notes =
+      std::make_shared<THugePageVector<char>>(headsAt + (count / kHeadStride + 1) * kHeadBytes);
+  auto* lengths = reinterpret_cast<std::uint8_t*>(notes->data()) + 1;
+  char* heads = notes->data() + headsAt;
+  lengths_ = lengths;
+  heads_ = heads;
+  notes_ = std::move(notes);
   lengths[-1] = 0;
 
   THead head;
@@ -141,13 +145,13 @@ void TWordStore::IndexLetters() {
 }
 
 std::size_t TWordStore::SharedAt(std::size_t i) const {
-  const auto flags = static_cast<unsigned char>(entries_.Data()[entries_.Starts()[i]]);
+  const auto flags = static_cast<unsigned char>(data_[starts_[i]]);
   return std::min<std::size_t>(flags & kSharedMask,
-                               Lengths()[static_cast<std::ptrdiff_t>(i) - 1]);  // [-1] is 0
+                               lengths_[static_cast<std::ptrdiff_t>(i) - 1]);  // [-1] is 0
 }
 
 std::size_t TWordStore::LengthAt(std::size_t i) const {
-  const std::size_t bytes = entries_.Starts()[i + 1] - entries_.Starts()[i];
+  const std::size_t bytes = starts_[i + 1] - starts_[i];
   return bytes == 0 ? 0 : SharedAt(i) + bytes - 1;
 }
 
@@ -156,9 +160,9 @@ std::size_t TWordStore::LengthAt(std::size_t i) const {
 // whereas a loop that stopped at i would mispredict its end nearly always.
 void TWordStore::HeadAt(std::size_t i, char* head) const {
   const std::size_t restart = i & ~(kHeadStride - 1);
-  THead value = LoadHead(Heads() + restart / kHeadStride * kHeadBytes);
-  const char* data = entries_.Data();
-  const std::uint32_t* starts = entries_.Starts();
+  THead value = LoadHead(heads_ + restart / kHeadStride * kHeadBytes);
+  const char* data = data_;
+  const std::uint32_t* starts = starts_;
 #pragma GCC unroll 4
   for (std::size_t step = 1; step < kHeadStride; ++step) {
     const std::size_t k = std::min(restart + step, i);
@@ -182,16 +186,15 @@ void TWordStore::WordAt(std::size_t i, const char* head, std::string& word) cons
     return;
   }
   word.assign(head, kHeadBytes);
-  word.append(entries_.Data() + entries_.Starts()[i] + 1 + kHeadBytes - SharedAt(i),
-              length - kHeadBytes);
+  word.append(data_ + starts_[i] + 1 + kHeadBytes - SharedAt(i), length - kHeadBytes);
 }
 
 // Entry i gives its noted word when it keeps as many characters of
 // `previous` as of the noted word before it, and the same ones.
 bool TWordStore::Continues(std::size_t i, std::string_view previous) const {
-  const std::uint32_t* starts = entries_.Starts();
+  const std::uint32_t* starts = starts_;
   if (starts[i] == starts[i + 1]) return true;  // the empty word, whatever came before
-  const std::size_t claimed = static_cast<unsigned char>(entries_.Data()[starts[i]]) & kSharedMask;
+  const std::size_t claimed = static_cast<unsigned char>(data_[starts[i]]) & kSharedMask;
   const std::size_t kept = std::min(claimed, previous.size());
   if (kept != SharedAt(i)) return false;
   if (kept == 0) return true;
@@ -249,7 +252,7 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
   // 255 stands for every length from 255 on.
   const auto low = static_cast<std::uint8_t>(std::min<std::size_t>(minLength, 255));
   const auto high = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength, 255));
-  const std::uint8_t* lengths = Lengths();
+  const std::uint8_t* const lengths = lengths_;
   alignas(16) char head[kHeadBytes];
   std::string longWord;
   for (std::size_t group = from & ~(kLengthGroup - 1); group < to; group += kLengthGroup) {

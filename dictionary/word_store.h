@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -117,12 +118,14 @@ class TWordStore {
   // restart points, from which any word is at most three entries away. One
   // block, so that a large dictionary's come in a huge page (see
   // THugePageAllocator) instead of a fault per 4 KiB.
-  THugePageVector<char> notes_;
-  std::size_t headsAt_ = 0;
-  const std::uint8_t* Lengths() const {
-    return reinterpret_cast<const std::uint8_t*>(notes_.data()) + 1;
-  }
-  const char* Heads() const { return notes_.data() + headsAt_; }
+  // Shared by copies of the store, as the entries are, so that the
+  // pointers into both stay valid in every copy.
+  std::shared_ptr<const THugePageVector<char>> notes_;
+  const std::uint8_t* lengths_ = nullptr;
+  const char* heads_ = nullptr;
+  // The entries' storage, as Entries().Data() and Starts() give it.
+  const char* data_ = nullptr;
+  const std::uint32_t* starts_ = nullptr;
   std::size_t longest_ = 0;
   // Where the words' initial changes: the entry and the new initial (0 for
   // an empty word), in entry order. A dictionary this system packs has one

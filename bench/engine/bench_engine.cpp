@@ -100,11 +100,13 @@ void BM_UnpackedSearch(benchmark::State& state) {
   state.counters["variants"] = static_cast<double>(results.size());
 }
 
+// What RebuildIndex costs when the entries changed: a store made from them,
+// which walks them once for the letter index and the notes.
 void BM_RebuildIndex(benchmark::State& state) {
   TDic& dic = PackedDictionary();
   for (auto _ : state) {
-    dic.RebuildIndex();
-    benchmark::DoNotOptimize(dic.LetterIndex.data());
+    const TWordStore store(dic.Entries);
+    benchmark::DoNotOptimize(store.LetterIndex().data());
   }
   state.counters["entries"] = static_cast<double>(dic.Entries.size());
 }
