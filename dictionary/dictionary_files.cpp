@@ -45,6 +45,34 @@ bool IsPackedFile(std::string_view bytes) {
 // bytes after its end so that the last look stays inside the buffer.
 constexpr std::size_t kChunk = 64;
 
+// Whether a save to `fileName` writes the plain word list: its extension
+// (from the last '.' on, unless a folder separator follows) is ".txt" in any
+// case.
+bool IsPlainWordListName(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find_first_of("/\\:", dot) != std::string::npos) {
+    return false;
+  }
+  return Lowercase(std::string_view(fileName).substr(dot)) == ".txt";
+}
+
+// The packed file of `store`: every entry as it is, each line ending in CR LF.
+std::string PackedText(const TWordStore& store) {
+  const TEntryList& entries = store.Entries();
+  const std::size_t count = entries.size();
+  const std::uint32_t* starts = entries.Starts();
+  std::string text(starts[count] + 2 * count, '\0');
+  char* out = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = starts[i + 1] - starts[i];
+    std::memcpy(out, entries.Data() + starts[i], length);
+    out += length;
+    *out++ = '\r';
+    *out++ = '\n';
+  }
+  return text;
+}
+
 }  // namespace
 
 std::string DictionaryNotFoundText(const std::string& fileName) {
@@ -67,30 +95,6 @@ TWordStore ReadWordStore(const std::string& fileName) {
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
   return WordStoreFromBytes(
       FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile));
-}
-
-bool IsPlainWordListName(const std::string& fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || fileName.find_first_of("/\\:", dot) != std::string::npos) {
-    return false;
-  }
-  return Lowercase(std::string_view(fileName).substr(dot)) == ".txt";
-}
-
-std::string PackedText(const TWordStore& store) {
-  const TEntryList& entries = store.Entries();
-  const std::size_t count = entries.size();
-  const std::uint32_t* starts = entries.Starts();
-  std::string text(starts[count] + 2 * count, '\0');
-  char* out = text.data();
-  for (std::size_t i = 0; i < count; ++i) {
-    const std::size_t length = starts[i + 1] - starts[i];
-    std::memcpy(out, entries.Data() + starts[i], length);
-    out += length;
-    *out++ = '\r';
-    *out++ = '\n';
-  }
-  return text;
 }
 
 std::string ScanWord(std::string_view line, std::size_t& position) {

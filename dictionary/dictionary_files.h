@@ -24,14 +24,6 @@ TWordStore WordStoreFromBytes(TFileBytes bytes);
 // kinds) when it cannot be read or is 2 GiB or more.
 TWordStore ReadWordStore(const std::string& fileName);
 
-// Whether a save to `fileName` writes the plain word list: its extension
-// (from the last '.' on, unless a folder separator follows) is ".txt" in any
-// case.
-bool IsPlainWordListName(const std::string& fileName);
-
-// The packed file of `store`: every entry as it is, each line ending in CR LF.
-std::string PackedText(const TWordStore& store);
-
 // Takes the next word (a run of the letters a to z) of a plain text line,
 // starting at 1-based position `position`. Returns the word and moves
 // `position` past the separator that ended it; returns "" and sets

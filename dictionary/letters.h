@@ -35,17 +35,11 @@ inline constexpr char LowercaseOf(char c) {
 }
 
 // `text` with the letters a to z turned into A to Z; every other byte stays.
-inline std::string Capitalise(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals) c = CapitalOf(c);
-  return capitals;
-}
+// Out of line: a search's visitor that calls it only for the words it keeps
+// then needs no registers saved for the words it passes over.
+std::string Capitalise(std::string_view text);
 
 // `text` with the letters A to Z turned into a to z; every other byte stays.
-inline std::string Lowercase(std::string_view text) {
-  std::string lowercase(text);
-  for (char& c : lowercase) c = LowercaseOf(c);
-  return lowercase;
-}
+std::string Lowercase(std::string_view text);
 
 }  // namespace quorvel

@@ -14,16 +14,14 @@
 #include <vector>
 
 #include <fcntl.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include "dictionary/packed_entry.h"
+#include "tests/support/cli_process.h"
 #include "tests/support/test_backend.h"
-
-extern char** environ;
 
 namespace quorvel {
 namespace {
@@ -64,46 +62,11 @@ TRunOptions WithStdout(const std::string& path) {
 // elsewhere, are caught in files there.
 TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
                const TRunOptions& options = {}) {
-  const std::string& program = options.program;
-  const std::string outPath = options.stdoutPath.empty() ? dir.File(".stdout") : options.stdoutPath;
-  const std::string errPath = dir.File(".stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
-
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  TResult result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return result;
-  }
-  // A program that hangs fails the test instead of stopping the run.
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << program << " did not end within 30 s";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (options.stdoutPath.empty()) result.out = ReadAll(outPath);
-  result.err = ReadAll(errPath);
-  return result;
+  testing::TCliStreams streams;
+  streams.stdinPath = options.stdinPath;
+  streams.stdoutPath = options.stdoutPath;
+  const testing::TCliEnd end = testing::TCliProcess(options.program, dir, args, streams).Wait();
+  return {end.signal != 0 ? 128 + end.signal : end.exitCode, end.out, end.err};
 }
 
 // The packed file of `words` (which must be sorted), as the saver writes it.
