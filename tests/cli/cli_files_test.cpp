@@ -42,7 +42,7 @@ class TCli : public testing::TCliProcess {
  public:
   TCli(const TTempDir& dir, const std::vector<std::string>& args, int stdinFd = -1,
        const std::string& program = QUORVEL_CLI_PATH)
-      : TCliProcess(program, dir, args, {stdinFd, "/dev/null", ""}) {}
+      : TCliProcess(program, dir, args, {stdinFd, "/dev/null", -1, ""}) {}
 };
 
 TEnd RunCli(const TTempDir& dir, const std::vector<std::string>& args) {

@@ -655,7 +655,7 @@ TRangeOutcome ScanOutcome(TDic& dic, const TRangeOutcome& looped) {
 // leaves what the loop leaves: on entries with marks, odd shared counts,
 // empty and foreign words, for ranges that end at the entry count, at a
 // letter's slot and at a word whose initial comes after the last letter.
-TEST(ScanRange, LeavesWhatTheNextWordLoopLeaves) {
+TEST(FinishRange, LeavesWhatTheNextWordLoopLeaves) {
   const std::vector<std::string> entries = {
       "\xC0"
       "ab",

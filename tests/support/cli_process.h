@@ -29,11 +29,12 @@ struct TCliEnd {
 };
 
 // The standard streams of a run: stdin from `stdinFd` when one is given,
-// else from `stdinPath`; stdout into `stdoutPath` when one is given, else
-// caught; stderr always caught.
+// else from `stdinPath`; stdout into `stdoutFd` or `stdoutPath` when one is
+// given, else caught; stderr always caught.
 struct TCliStreams {
   int stdinFd = -1;
   std::string stdinPath = "/dev/null";
+  int stdoutFd = -1;
   std::string stdoutPath;
 };
 
@@ -44,7 +45,7 @@ class TCliProcess {
               const TCliStreams& streams = {})
       : outPath_(streams.stdoutPath.empty() ? dir.File(".stdout") : streams.stdoutPath),
         errPath_(dir.File(".stderr")),
-        caught_(streams.stdoutPath.empty()) {
+        caught_(streams.stdoutPath.empty() && streams.stdoutFd < 0) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -61,7 +62,9 @@ class TCliProcess {
       ::setrlimit(RLIMIT_CORE, &noCore);
       const int in =
           streams.stdinFd >= 0 ? streams.stdinFd : ::open(streams.stdinPath.c_str(), O_RDONLY);
-      const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int out = streams.stdoutFd >= 0
+                          ? streams.stdoutFd
+                          : ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
           ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
