@@ -19,6 +19,7 @@
 
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/file_format.h"
 #include "dictionary/packed_entry.h"
 #include "dictionary/packed_lines.h"
 #include "dictionary/plain_text.h"
@@ -48,16 +49,6 @@ namespace {
 constexpr std::size_t kLargestFile = std::numeric_limits<std::int32_t>::max() - 64;
 
 constexpr bool IsLowerLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
-
-// The first byte of the first line, read by the plain-text rules (which drop
-// every CR), decides: bit 7 set means packed. A first line that is empty (no
-// byte, or a line end or Ctrl-Z first) has no such byte and counts as plain.
-bool IsPackedFile(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c != '\r') return static_cast<unsigned char>(c) >= 0x80;
-  }
-  return false;
-}
 
 // Both loaders look at the text 64 bytes at a time, and keep that many zero
 // bytes after its end so that the last look stays inside the buffer.
@@ -116,10 +107,17 @@ void TDic::LoadDictionary(const std::string& givenName) {
   TFileBytes bytes =
       FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile);
   TEntryList::TStarts starts;
-  if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
-    starts = SplitPackedLines(bytes);
-  } else {
-    bytes = PackPlainText(bytes, starts);
+  const std::string_view head(bytes.data(), bytes.size());
+  switch (FileFormatOf(head)) {
+    case TFileFormat::Utf16:
+      throw EFormatError(fileName + " is UTF-16 text; save it as UTF-8 or ASCII");
+    case TFileFormat::Packed:
+      starts = SplitPackedLines(bytes);
+      break;
+    case TFileFormat::Plain:
+      bytes.erase(bytes.begin(), bytes.begin() + Utf8SignatureLength(head));
+      bytes = PackPlainText(bytes, starts);
+      break;
   }
   Entries.AssignAscending(std::move(bytes), std::move(starts));
   RebuildIndex();
