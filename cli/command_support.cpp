@@ -4,9 +4,12 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/dialogs.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace quorvel::cli {
 
@@ -44,15 +47,33 @@ void WriteLines(const std::vector<std::string>& lines) {
   WriteOut(out);
 }
 
+std::string DictionaryPath(const std::string& argument) {
+  return argument == "-" ? "/dev/stdin" : argument;
+}
+
+bool ReportUnlessAFile(const std::string& fileName) {
+  struct stat info;
+  const bool folder =
+      !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+  if (!folder && FileExists(fileName)) return true;
+  ShowMessage("Dictionary file " + fileName + " not found" + (folder ? " (it is a folder)" : ""));
+  return false;
+}
+
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {
   std::unique_ptr<TDic> dic;
+  std::string path;
   if (fileName) {
     dic = CreateDicWithoutConfiguration();
-    dic->LoadDictionary(*fileName);
+    path = DictionaryPath(*fileName);
   } else {
     dic = CreateDic();
-    dic->LoadDictionary(dic->ConfiguredLargeDictionary());
+    path = dic->ConfiguredLargeDictionary();
   }
+  // The window says no more than the loader does; a terminal user is told
+  // why a folder is not found.
+  if (!ReportUnlessAFile(path)) return nullptr;
+  WithMemoryReported("reading " + path, [&] { dic->LoadDictionary(path); });
   if (!dic->Loaded) dic.reset();
   return dic;
 }
@@ -92,8 +113,9 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
   return command
       .add_option_function<std::string>(
           "-d,--dictionary", [&dictionary](const std::string& name) { dictionary = name; },
-          "Dictionary file, packed or plain text (default: the\n"
-          "large dictionary that Dic.ini names, Full.Dic)")
+          "Dictionary file, packed or plain text; - reads it from\n"
+          "standard input (default: the large dictionary that\n"
+          "Dic.ini names, Full.Dic)")
       ->type_name("FILE");
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@
 #include <CLI/CLI.hpp>
 
 #include "dictionary/UDict.h"
+#include "platform/errors.h"
 #include "platform/terminal_backend.h"
 
 namespace quorvel::cli {
@@ -43,11 +45,32 @@ std::string ReadIn();
 // Writes each of `lines` followed by a line end, in one write.
 void WriteLines(const std::vector<std::string>& lines);
 
-// Loads `fileName` into a new dictionary, or the large dictionary that the
-// configuration names when none is given; only then is the configuration
-// file read. Returns null when the file is missing, which the loader has
-// reported; a missing file is common enough not to be an exception.
+// The file that a dictionary argument names: "-" stands for standard input
+// (a file of that name is "./-").
+std::string DictionaryPath(const std::string& argument);
+
+// Whether `fileName` names a file to read; if not, says so ("Dictionary file
+// X not found", with "(it is a folder)" for a folder) and returns false.
+bool ReportUnlessAFile(const std::string& fileName);
+
+// Loads `fileName` (see DictionaryPath) into a new dictionary, or the large
+// dictionary that the configuration names when none is given; only then is
+// the configuration file read. Returns null when the file is missing, which
+// has been reported; a missing file is common enough not to be an
+// exception. Running out of memory raises Exception "out of memory reading
+// FILE".
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
+
+// Raises Exception "out of memory " + `doing` (such as "reading in.txt") in
+// place of std::bad_alloc, for what `work` does.
+template <typename TWork>
+auto WithMemoryReported(const std::string& doing, TWork work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw Exception("out of memory " + doing);
+  }
+}
 
 // Accepts a whole number from `lowest` to `highest` written in decimal
 // digits alone (no sign, blank or base prefix). Leading zeros are dropped so

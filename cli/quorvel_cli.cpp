@@ -7,6 +7,7 @@
 // it (TCommand); Run lists them once, and everything they share lives in
 // command_support.h.
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <exception>
@@ -16,9 +17,13 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
 #include "cli/command_support.h"
 #include "dictionary/UDict.h"
+#include "dictionary/dictionary_check.h"
+#include "dictionary/file_format.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/terminal_backend.h"
@@ -37,7 +42,7 @@ constexpr const char* kExitCodesText =
     "  0  success (also when nothing matches)\n"
     "  1  the dictionary was not found, a file could not be read or written,\n"
     "     output could not be written, an existing output file was not\n"
-    "     overwritten, or there is no ladder\n"
+    "     overwritten, there is no ladder, or check found faults\n"
     "  2  the command line could not be understood\n";
 
 void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
@@ -104,29 +109,37 @@ TCommand AddVariantsCommand(CLI::App& app) {
   command->add_option("WORD", options->words, "Base words; - reads them from standard input")
       ->required()
       ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            std::vector<std::string> bases;
-            bool tabbed = options->words.size() > 1;
-            for (const std::string& word : options->words) {
-              if (word != "-") {
-                bases.push_back(word);
-                continue;
-              }
-              tabbed = true;
-              const std::vector<std::string> read = BaseWordsOf(ReadIn());
-              bases.insert(bases.end(), read.begin(), read.end());
-            }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            if (!tabbed) {
-              std::vector<std::string> found;
-              FindOneLetterVariants(*dic, bases.front(), found);
-              WriteLines(found);
-            } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
-            }
-            return kExitOk;
-          }};
+  return {
+      command, [options](TTerminalBackend&) {
+        if (options->dictionary == "-" &&
+            std::find(options->words.begin(), options->words.end(), "-") != options->words.end()) {
+          return UsageError(
+              "variants: standard input cannot give both the dictionary (-d -) and the base "
+              "words (-)");
+        }
+        std::vector<std::string> bases;
+        bool tabbed = options->words.size() > 1;
+        for (const std::string& word : options->words) {
+          if (word != "-") {
+            bases.push_back(word);
+            continue;
+          }
+          tabbed = true;
+          const std::vector<std::string> read =
+              BaseWordsOf(WithMemoryReported("reading standard input", [] { return ReadIn(); }));
+          bases.insert(bases.end(), read.begin(), read.end());
+        }
+        std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+        if (!dic) return kExitFailure;
+        if (!tabbed) {
+          std::vector<std::string> found;
+          FindOneLetterVariants(*dic, bases.front(), found);
+          WriteLines(found);
+        } else {
+          WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+        }
+        return kExitOk;
+      }};
 }
 
 TCommand AddLadderCommand(CLI::App& app) {
@@ -238,17 +251,78 @@ TCommand AddPackCommand(CLI::App& app) {
       ->type_name("");
   command->add_option("OUTPUT", options->output, "File to write")->required()->type_name("");
   return {command, [options](TTerminalBackend& backend) {
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->input);
+            const std::string& input = options->input;
+            const std::string& output = options->output;
+            // Saving over the input would replace the words it was read
+            // from with what is left of them; links and other names of the
+            // same file included.
+            struct stat in, out;
+            if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
+                in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+              Say("INPUT and OUTPUT are the same file");
+              return kExitFailure;
+            }
+            // Asked before the input is read, which for a large one takes a
+            // while; the save then writes without asking again.
+            if (!options->force && FileExists(output) &&
+                ConfirmDlg("Overwrite " + output + "?", false) != TMsgAnswer::Yes) {
+              Say(backend.Interactive() ? output + " was not overwritten"
+                                        : output + " exists; pass --force to overwrite it");
+              return kExitFailure;
+            }
+            backend.SetAnswerYesToAll(true);
+            std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
             if (!dic) return kExitFailure;
-            backend.SetAnswerYesToAll(options->force);
-            // The saver leaves Modified as it was when the overwrite is
-            // declined, so marking the dictionary first tells a declined save
-            // from a written one.
-            dic->Modified = true;
-            dic->SaveDictionary(options->output);
-            if (!dic->Modified) return kExitOk;
-            Say(backend.Interactive() ? options->output + " was not overwritten"
-                                      : options->output + " exists; pass --force to overwrite it");
+            WithMemoryReported("packing " + input, [&] { dic->SaveDictionary(output); });
+            return kExitOk;
+          }};
+}
+
+TCommand AddCheckCommand(CLI::App& app) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* command = app.add_subcommand(
+      "check",
+      "Check that FILE is a sound packed dictionary: print each line that breaks\n"
+      "  what the searches assume (no flag byte, a shared count beyond the word\n"
+      "  before, a word out of order or repeated, an initial out of the a-to-z\n"
+      "  grouping, a first entry that shares letters), at most 20 and then how many\n"
+      "  more, and exit 1. A plain text is reported as such, with its word count");
+  command->add_option("FILE", *file, "Dictionary file to check; - reads standard input")
+      ->required()
+      ->type_name("");
+  return {command, [file](TTerminalBackend&) {
+            const std::string path = DictionaryPath(*file);
+            if (!ReportUnlessAFile(path)) return kExitFailure;
+            constexpr std::size_t kListed = 20;
+            const TDictionaryCheck check = WithMemoryReported("reading " + path, [&] {
+              const TFileBytes bytes = FileSystem().ReadWholeFileBytes(path);
+              return CheckDictionary(std::string_view(bytes.data(), bytes.size()), kListed);
+            });
+            const std::string words =
+                std::to_string(check.words) + (check.words == 1 ? " word" : " words");
+            std::string out;
+            switch (check.format) {
+              case TFileFormat::Utf16:
+                Say(Utf16Refusal(path));
+                return kExitFailure;
+              case TFileFormat::Plain:
+                WriteOut(path + ": plain text of " + words + "\n");
+                return kExitOk;
+              case TFileFormat::Packed:
+                break;
+            }
+            if (check.faultCount == 0) {
+              WriteOut(path + ": a sound packed dictionary of " + words + "\n");
+              return kExitOk;
+            }
+            for (const TDictionaryFault& fault : check.faults) {
+              out += path + ":" + std::to_string(fault.line) + ": " + fault.text + "\n";
+            }
+            if (check.faultCount > check.faults.size()) {
+              out += path + ": " + std::to_string(check.faultCount - check.faults.size()) +
+                     " more faults, " + std::to_string(check.faultCount) + " in all\n";
+            }
+            WriteOut(out);
             return kExitFailure;
           }};
 }
@@ -352,7 +426,7 @@ int Run(int argc, char** argv) {
 
   const std::vector<TCommand> commands{
       AddVariantsCommand(app), AddPackCommand(app),  AddWordsCommand(app),
-      AddLadderCommand(app),   AddMatchCommand(app),
+      AddLadderCommand(app),   AddMatchCommand(app), AddCheckCommand(app),
   };
 
   try {
@@ -380,6 +454,9 @@ int Run(int argc, char** argv) {
     return kExitUsage;  // require_subcommand leaves no way here
   } catch (const Exception& error) {
     Say(error.what());
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    Say("out of memory");
     return kExitFailure;
   } catch (const std::exception& error) {
     // Out of memory or a fault of our own: still a clear message, never an abort.

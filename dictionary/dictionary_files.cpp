@@ -110,7 +110,7 @@ void TDic::LoadDictionary(const std::string& givenName) {
   const std::string_view head(bytes.data(), bytes.size());
   switch (FileFormatOf(head)) {
     case TFileFormat::Utf16:
-      throw EFormatError(fileName + " is UTF-16 text; save it as UTF-8 or ASCII");
+      throw EFormatError(Utf16Refusal(fileName));
     case TFileFormat::Packed:
       starts = SplitPackedLines(bytes);
       break;

@@ -47,6 +47,10 @@ TFileFormat FileFormatOf(std::string_view bytes) {
   return StartsWithMultiByteCharacter(rest) ? TFileFormat::Plain : TFileFormat::Packed;
 }
 
+std::string Utf16Refusal(const std::string& fileName) {
+  return fileName + " is UTF-16 text; save it as UTF-8 or ASCII";
+}
+
 std::size_t Utf8SignatureLength(std::string_view bytes) {
   return bytes.starts_with("\xEF\xBB\xBF") ? 3 : 0;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 namespace quorvel {
@@ -21,6 +22,9 @@ enum class TFileFormat { Plain, Packed, Utf16 };
 // everything else, a UTF-8 byte-order mark or an accented first letter
 // included.
 TFileFormat FileFormatOf(std::string_view bytes);
+
+// The text that refuses `fileName` as UTF-16.
+std::string Utf16Refusal(const std::string& fileName);
 
 // The length of the UTF-8 byte-order mark (EF BB BF) that `bytes` begins
 // with: 3, or 0 when it has none.

@@ -205,7 +205,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::vector<std::string> args;
     std::string message;  // the first line of stderr
   } const cases[] = {
-      {{}, "a command is required: variants, pack, words, ladder or match"},
+      {{}, "a command is required: variants, pack, words, ladder, match or check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
