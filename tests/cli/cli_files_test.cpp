@@ -45,8 +45,10 @@ struct TEnd {
 // is given, else /dev/null.
 class TCli {
  public:
+  // `addressSpace`, when not 0, is the most memory (RLIMIT_AS) the program
+  // may map.
   TCli(const TTempDir& dir, const std::vector<std::string>& args, int stdinFd = -1,
-       const std::string& program = QUORVEL_CLI_PATH)
+       const std::string& program = QUORVEL_CLI_PATH, rlim_t addressSpace = 0)
       : outPath_(dir.File(".stdout")), errPath_(dir.File(".stderr")) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
@@ -62,6 +64,8 @@ class TCli {
       ::sigprocmask(SIG_SETMASK, &none, nullptr);
       const rlimit noCore{0, 0};
       ::setrlimit(RLIMIT_CORE, &noCore);
+      const rlimit memory{addressSpace, addressSpace};
+      if (addressSpace != 0) ::setrlimit(RLIMIT_AS, &memory);
       const int in = stdinFd >= 0 ? stdinFd : ::open("/dev/null", O_RDONLY);
       const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -246,6 +250,39 @@ TEST(CliFiles, ReadsAreBounded) {
   const TEnd end = RunCli(dir, {"words", "-d", sparse});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.err, "quorvel-cli: Cannot read file \"" + sparse + "\". File too large\n");
+}
+
+// Memory runs out under a lowered address-space limit, never on the machine
+// itself: while the file is read (a sparse file of 1.5 GiB, of which the
+// read takes all) and, for a packed file that loads in some 80 MB, while
+// pack makes its word list of some 72 MB.
+TEST(CliFiles, RunningOutOfMemorySaysWhatWasBeingDone) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "AddressSanitizer reserves terabytes of address space at start, so a "
+                  "program built with it cannot start under a lowered RLIMIT_AS";
+#endif
+  constexpr rlim_t kLimit = rlim_t(128) << 20;
+  TTempDir dir;
+  const std::string sparse = dir.Write("sparse.txt", "");
+  ASSERT_EQ(::truncate(sparse.c_str(), off_t(3) << 29), 0);
+  TEnd end = TCli(dir, {"words", "-d", sparse}, -1, QUORVEL_CLI_PATH, kLimit).Wait();
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.err, "quorvel-cli: out of memory reading " + sparse + "\n");
+
+  std::string packed = "\x80" + std::string(16, 'a') + "\r\n";
+  packed.reserve(std::size_t(17) << 20);
+  for (int i = 0; i < (4 << 20); ++i)
+    packed +=
+        "\x8F"
+        "b\r\n";
+  const std::string input = dir.Write("long-words.dic", packed);
+  packed = {};
+  end = TCli(dir, {"words", "-d", input, "--first", "b"}, -1, QUORVEL_CLI_PATH, kLimit).Wait();
+  ASSERT_EQ(end.exitCode, 0) << "the file no longer loads within the limit: " << end.err;
+  end = TCli(dir, {"pack", input, dir.File("out.txt")}, -1, QUORVEL_CLI_PATH, kLimit).Wait();
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.err, "quorvel-cli: out of memory packing " + input + "\n");
+  EXPECT_FALSE(fs::exists(dir.File("out.txt")));
 }
 
 std::set<std::string> Names(const std::string& folder) {
