@@ -39,10 +39,12 @@ bool StartsWithMultiByteCharacter(std::string_view bytes) {
 }  // namespace
 
 TFileFormat FileFormatOf(std::string_view bytes) {
-  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return TFileFormat::Utf16;
   const std::size_t first = bytes.find_first_not_of('\r');
   if (first == std::string_view::npos) return TFileFormat::Plain;
   const std::string_view rest = bytes.substr(first);
+  // After the CRs too: a packed file that began so would be saved back
+  // without them, as a file that begins with the mark.
+  if (rest.starts_with("\xFF\xFE") || rest.starts_with("\xFE\xFF")) return TFileFormat::Utf16;
   if (static_cast<unsigned char>(rest.front()) < 0x80) return TFileFormat::Plain;
   return StartsWithMultiByteCharacter(rest) ? TFileFormat::Plain : TFileFormat::Packed;
 }

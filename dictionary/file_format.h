@@ -17,8 +17,9 @@ enum class TFileFormat { Plain, Packed, Utf16 };
 // no word, so this system writes its flag byte with a shared count of 0
 // (0x80, 0x90, ... 0xF0) and follows it with the word's first letter or a
 // line end, never with a UTF-8 continuation byte (0x80-0xBF): every packed
-// file it writes stays packed by this rule. Utf16: the file begins with FF FE
-// or FE FF, the byte-order marks of UTF-16, which the loader refuses. Plain:
+// file it writes stays packed by this rule. Utf16: the file begins (after the
+// CRs) with FF FE or FE FF, the byte-order marks of UTF-16, which the loader
+// refuses. Plain:
 // everything else, a UTF-8 byte-order mark or an accented first letter
 // included.
 TFileFormat FileFormatOf(std::string_view bytes);

@@ -38,6 +38,7 @@ TEST(FileFormat, FirstBytesDecide) {
       {"\xF0\x9F\x93\x96", TFileFormat::Plain},
       {"\xFF\xFEl\0", TFileFormat::Utf16},
       {"\xFE\xFF\0l", TFileFormat::Utf16},
+      {"\r\xFF\xFE", TFileFormat::Utf16},  // as packed, it would be saved as the line FF FE
       // Not UTF-8: overlong forms, surrogates, beyond U+10FFFF, cut short.
       {"\xC0\xAF", TFileFormat::Packed},
       {"\xE0\x80\xAF", TFileFormat::Packed},
