@@ -109,37 +109,34 @@ TCommand AddVariantsCommand(CLI::App& app) {
   command->add_option("WORD", options->words, "Base words; - reads them from standard input")
       ->required()
       ->type_name("");
-  return {
-      command, [options](TTerminalBackend&) {
-        if (options->dictionary == "-" &&
-            std::find(options->words.begin(), options->words.end(), "-") != options->words.end()) {
-          return UsageError(
-              "variants: standard input cannot give both the dictionary (-d -) and the base "
-              "words (-)");
-        }
-        std::vector<std::string> bases;
-        bool tabbed = options->words.size() > 1;
-        for (const std::string& word : options->words) {
-          if (word != "-") {
-            bases.push_back(word);
-            continue;
-          }
-          tabbed = true;
-          const std::vector<std::string> read =
-              BaseWordsOf(WithMemoryReported("reading standard input", [] { return ReadIn(); }));
-          bases.insert(bases.end(), read.begin(), read.end());
-        }
-        std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-        if (!dic) return kExitFailure;
-        if (!tabbed) {
-          std::vector<std::string> found;
-          FindOneLetterVariants(*dic, bases.front(), found);
-          WriteLines(found);
-        } else {
-          WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
-        }
-        return kExitOk;
-      }};
+  return {command, [options](TTerminalBackend&) {
+            if (options->dictionary == "-" && std::ranges::count(options->words, "-") > 0) {
+              return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
+                                std::string("and the base words (-)"));
+            }
+            std::vector<std::string> bases;
+            bool tabbed = options->words.size() > 1;
+            for (const std::string& word : options->words) {
+              if (word != "-") {
+                bases.push_back(word);
+                continue;
+              }
+              tabbed = true;
+              const std::vector<std::string> read = BaseWordsOf(
+                  WithMemoryReported("reading standard input", [] { return ReadIn(); }));
+              bases.insert(bases.end(), read.begin(), read.end());
+            }
+            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            if (!dic) return kExitFailure;
+            if (!tabbed) {
+              std::vector<std::string> found;
+              FindOneLetterVariants(*dic, bases.front(), found);
+              WriteLines(found);
+            } else {
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+            }
+            return kExitOk;
+          }};
 }
 
 TCommand AddLadderCommand(CLI::App& app) {

@@ -660,8 +660,8 @@ TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {
   const std::string input = dir.Write("l.txt", list);
   std::filesystem::create_symlink(input, dir.File("link.txt"));
   std::filesystem::create_hard_link(input, dir.File("hard.dic"));
-  for (const std::string output : {input, std::string("l.txt"), dir.File("link.txt"),
-                                   dir.File("hard.dic"), dir.File("./l.txt")}) {
+  for (const std::string& output : {input, std::string("l.txt"), dir.File("link.txt"),
+                                    dir.File("hard.dic"), dir.File("./l.txt")}) {
     const TResult result = RunCli(dir, {"pack", "--force", "l.txt", output});
     EXPECT_EQ(result.exitCode, 1) << output;
     EXPECT_EQ(result.err, "quorvel-cli: INPUT and OUTPUT are the same file\n") << output;

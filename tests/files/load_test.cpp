@@ -173,7 +173,7 @@ TEST_F(LoadTest, TextThatBeginsInUtf8IsPlainText) {
 
 TEST_F(LoadTest, Utf16IsRefusedWithItsName) {
   LoadBytes("lick\n");
-  for (const std::string bytes :
+  for (const std::string& bytes :
        {std::string("\xFF\xFEl\0i\0", 6), std::string("\xFE\xFF\0l\0i", 6)}) {
     const std::string path = temp.Write("utf16.txt", bytes);
     try {
