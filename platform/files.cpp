@@ -537,7 +537,7 @@ void TFileSystem::UpdateFile(const std::string& givenPath, std::size_t limit,
   const std::string path = FollowLinks(givenPath);
   TLockedFile locked = LockFileByName(path, givenPath);
   try {
-    const TFileBytes old = locked.created ? TFileBytes() : ReadWholeFileBytes(path, 0, limit);
+    const TFileBytes old = ReadWholeFileBytes(path, 0, limit);
     ReplaceFile(givenPath, change(std::string_view(old.data(), old.size())));
   } catch (...) {
     // The empty file made for the lock goes again, unless something else
