@@ -8,7 +8,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
@@ -78,31 +77,30 @@ std::string DictionaryPath(const std::string& argument) {
   return argument == "-" ? "/dev/stdin" : argument;
 }
 
-bool ReportUnlessAFile(const std::string& fileName) {
+// The window says no more than the loader does; a terminal user is told why
+// a folder is not found.
+void RequireDictionaryFile(const std::string& fileName) {
   struct stat info;
-  const bool folder =
-      !fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  if (!folder && FileExists(fileName)) return true;
-  ShowMessage("Dictionary file " + fileName + " not found" + (folder ? " (it is a folder)" : ""));
-  return false;
+  if (!fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw EDictionaryNotFound(DictionaryNotFoundText(fileName) + " (it is a folder)");
+  }
+  if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
 }
 
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {
-  std::unique_ptr<TDic> dic;
-  std::string path;
-  if (fileName) {
-    dic = CreateDicWithoutConfiguration();
-    path = DictionaryPath(*fileName);
-  } else {
-    dic = CreateDic();
-    path = dic->ConfiguredLargeDictionary();
-  }
-  // The window says no more than the loader does; a terminal user is told
-  // why a folder is not found.
-  if (!ReportUnlessAFile(path)) return nullptr;
-  WithMemoryReported("reading " + path, [&] { dic->LoadDictionary(path); });
-  if (!dic->Loaded) dic.reset();
+  std::unique_ptr<TDic> dic = fileName ? CreateDicWithoutConfiguration() : CreateDic();
+  const std::string path = fileName ? DictionaryPath(*fileName) : dic->ConfiguredLargeDictionary();
+  RequireDictionaryFile(path);
+  WithMemoryReported("reading " + path, [&] { dic->LoadFile(path); });
   return dic;
+}
+
+std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
+                                         const std::string& allowedBy) {
+  if (FitsLongestWord(word)) return std::nullopt;
+  return command + ": a word of " + std::to_string(word.size()) +
+         " characters is longer than the " + std::to_string(kLongestWord) + " " + allowedBy +
+         " allows";
 }
 
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
@@ -130,8 +128,7 @@ CLI::Validator OneLetter() {
   const std::string expected = "expected one letter a to z";
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const bool letter = value.size() == 1 && ((value[0] >= 'a' && value[0] <= 'z') ||
-                                                  (value[0] >= 'A' && value[0] <= 'Z'));
+        const bool letter = value.size() == 1 && IsLetter(value[0]);
         return letter ? std::string() : expected + ", got '" + value + "'";
       },
       "", expected);
@@ -141,9 +138,8 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
   return command
       .add_option_function<std::string>(
           "-d,--dictionary", [&dictionary](const std::string& name) { dictionary = name; },
-          "Dictionary file, packed or plain text; - reads it from\n"
-          "standard input (default: the large dictionary that\n"
-          "Dic.ini names, Full.Dic)")
+          "Dictionary file, packed or plain text (default: the\n"
+          "large dictionary that Dic.ini names, Full.Dic)")
       ->type_name("FILE");
 }
 
@@ -152,7 +148,7 @@ CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
   return command
       .add_option_function<unsigned>(
           name, [&length](const unsigned& value) { length = value; }, help)
-      ->check(NumberFrom(1, kLongestLength))
+      ->check(NumberFrom(1, kLongestWord))
       ->type_name("N");
 }
 

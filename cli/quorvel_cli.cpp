@@ -21,6 +21,7 @@
 
 #include "cli/command_support.h"
 #include "cli/completions.h"
+#include "cli/terminal_backend.h"
 #include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
 #include "dictionary/dictionary_check.h"
@@ -28,7 +29,6 @@
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/terminal_backend.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
@@ -133,14 +133,16 @@ TCommand AddVariantsCommand(CLI::App& app) {
                   WithMemoryReported("reading standard input", [] { return ReadIn(); }));
               bases.insert(bases.end(), read.begin(), read.end());
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
+            for (const std::string& base : bases) {
+              if (const auto error = LongWordError("variants", base, "a search")) {
+                return UsageError(*error);
+              }
+            }
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
             if (!tabbed) {
-              std::vector<std::string> found;
-              FindOneLetterVariants(*dic, bases.front(), found);
-              WriteLines(found);
+              WriteLines(FindOneLetterVariants(dic->Store(), bases.front()));
             } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(dic->Store(), bases)));
             }
             return kExitOk;
           }};
@@ -176,9 +178,8 @@ TCommand AddLadderCommand(CLI::App& app) {
             if (from.empty() || to.empty())
               return UsageError("ladder: FROM and TO must not be empty");
             for (const std::string* word : {&from, &to}) {
-              if (word->size() > kLongestLength) {
-                return UsageError("ladder: a word of " + std::to_string(word->size()) +
-                                  " characters is longer than the 255 a ladder allows");
+              if (const auto error = LongWordError("ladder", *word, "a ladder")) {
+                return UsageError(*error);
               }
             }
             if (from.size() != to.size()) {
@@ -186,9 +187,8 @@ TCommand AddLadderCommand(CLI::App& app) {
                                 std::to_string(from.size()) + " and " + std::to_string(to.size()) +
                                 " characters)");
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            const std::vector<std::string> ladder = FindWordLadder(*dic, from, to);
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const std::vector<std::string> ladder = FindWordLadder(dic->Store(), from, to);
             if (ladder.empty()) {
               Say("no ladder from " + from + " to " + to);
               return kExitFailure;
@@ -226,12 +226,14 @@ TCommand AddMatchCommand(CLI::App& app) {
                 return UsageError("match: '" + Shown(*invalid) + "' in pattern '" + pattern +
                                   "' is not a letter, '?' or '*'");
               }
+              if (const auto error = LongWordError("match", pattern, "a pattern")) {
+                return UsageError(*error);
+              }
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            std::vector<std::vector<std::string>> found(options->patterns.size());
-            for (std::size_t i = 0; i < found.size(); ++i) {
-              FindPatternMatches(*dic, options->patterns[i], found[i]);
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            std::vector<std::vector<std::string>> found;
+            for (const std::string& pattern : options->patterns) {
+              found.push_back(FindPatternMatches(dic->Store(), pattern));
             }
             WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
             return kExitOk;
@@ -276,10 +278,10 @@ TCommand AddPackCommand(CLI::App& app) {
               return kExitFailure;
             }
             backend.SetAnswerYesToAll(true);
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
-            if (!dic) return kExitFailure;
-            WithMemoryReported("packing " + input, [&] { dic->SaveDictionary(output); });
-            return kExitOk;
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
+            const bool written =
+                WithMemoryReported("packing " + input, [&] { return dic->SaveDictionary(output); });
+            return written ? kExitOk : kExitFailure;
           }};
 }
 
@@ -297,7 +299,7 @@ TCommand AddCheckCommand(CLI::App& app) {
       ->type_name("");
   return {command, [file](TTerminalBackend&) {
             const std::string path = DictionaryPath(*file);
-            if (!ReportUnlessAFile(path)) return kExitFailure;
+            RequireDictionaryFile(path);
             constexpr std::size_t kListed = 20;
             const TDictionaryCheck check = WithMemoryReported("reading " + path, [&] {
               const TFileBytes bytes = FileSystem().ReadWholeFileBytes(path);
@@ -307,8 +309,7 @@ TCommand AddCheckCommand(CLI::App& app) {
                 std::to_string(check.words) + (check.words == 1 ? " word" : " words");
             switch (check.format) {
               case TFileFormat::Utf16:
-                Say(Utf16Refusal(path));
-                return kExitFailure;
+                throw EFormatError(Utf16Refusal(path));
               case TFileFormat::Plain:
                 WriteLines({path + ": plain text of " + words});
                 return kExitOk;
@@ -366,17 +367,11 @@ TCommand AddWordsCommand(CLI::App& app) {
                   "Longest length, 1 to 255 (default: no limit)");
   return {command, [options](TTerminalBackend&) {
             if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
-            if (options->maxLength) {
-              dic->BeginRange(options->first, minLength, options->last,
-                              static_cast<std::uint8_t>(*options->maxLength));
-            } else {
-              dic->BeginRangeAnyLength(options->first, minLength, options->last);
-            }
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const TWordRange range{options->first, options->last, options->minLength.value_or(1),
+                                   options->maxLength.value_or(SIZE_MAX)};
             std::vector<std::string> words;
-            dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
+            dic->Store().Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
             WriteLines(words);
             return kExitOk;
           }};

@@ -113,7 +113,7 @@ bool OracleMatches(const std::string& pattern, const std::string& word) {
 
 void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::string& from,
                  const std::string& to) {
-  const std::vector<std::string> ladder = FindWordLadder(dic, from, to);
+  const std::vector<std::string> ladder = FindWordLadder(dic.Store(), from, to);
   const std::string start = Capitalise(from);
   const std::string goal = Capitalise(to);
   const std::size_t n = start.size();
@@ -142,8 +142,7 @@ void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::st
 // A pattern that begins with a letter reads that letter's range, which in a
 // dictionary not grouped by initial letter need not hold all its words.
 void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern) {
-  std::vector<std::string> found;
-  FindPatternMatches(dic, pattern, found);
+  const std::vector<std::string> found = FindPatternMatches(dic.Store(), pattern);
   if (InvalidPatternCharacter(pattern)) {
     Check(found.empty());
     return;
@@ -171,7 +170,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::vector<std::string_view> lines = Split(input, '\n');
   const std::vector<std::string_view> header = Split(lines.front(), ' ');
 
-  TDic dic("/nonexistent-quorvel-fuzz/");
+  TDic dic;
   std::string previous;
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::string_view line = lines[i];
@@ -215,7 +214,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPattern(dic, words, "?*" + last.substr(last.size() - std::min<std::size_t>(last.size(), 2)));
 
   const std::vector<std::string> bases{from, to, first, last, pattern, blanked};
-  const std::vector<std::vector<std::string>> many = FindOneLetterVariantsOfEach(dic, bases);
+  const std::vector<std::vector<std::string>> many =
+      FindOneLetterVariantsOfEach(dic.Store(), bases);
   Check(many.size() == bases.size());
   for (std::size_t i = 0; i < bases.size(); ++i) {
     std::vector<std::string> single;

@@ -3,16 +3,10 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dictionary/UDict.h"
-#include "search/variant_search.h"
+#include "dictionary/letters.h"
+#include "dictionary/word_store.h"
 
 namespace quorvel {
-namespace {
-
-inline bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-inline char CapitalOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
-
-}  // namespace
 
 std::optional<char> InvalidPatternCharacter(std::string_view pattern) {
   for (const char c : pattern) {
@@ -69,23 +63,18 @@ bool TWordPattern::Matches(std::string_view word) const {
   return true;
 }
 
-void FindPatternMatches(TDic& dic, std::string_view pattern, std::vector<std::string>& results) {
-  if (InvalidPatternCharacter(pattern)) return;
+std::vector<std::string> FindPatternMatches(const TWordStore& store, std::string_view pattern) {
+  std::vector<std::string> results;
+  if (InvalidPatternCharacter(pattern)) return results;
   const TWordPattern compiled(pattern);
   const bool initial = !pattern.empty() && IsLetter(pattern[0]);
-  const char first = initial ? pattern[0] : 'a';
-  const char last = initial ? pattern[0] : 'z';
-  // Lengths beyond 255 do not fit a range's bounds; Matches checks the length anyway.
   const std::size_t shortest = compiled.ShortestWord();
-  const auto lowest = static_cast<std::uint8_t>(std::min<std::size_t>(shortest, 255));
-  if (compiled.AnyLength() || shortest > 255) {
-    dic.BeginRangeAnyLength(first, lowest, last);
-  } else {
-    dic.BeginRange(first, lowest, last, lowest);
-  }
-  dic.ScanRange([&](std::string_view word) {
+  const TWordRange range{initial ? pattern[0] : 'a', initial ? pattern[0] : 'z', shortest,
+                         compiled.AnyLength() ? SIZE_MAX : shortest};
+  store.Scan(range, [&](std::string_view word) {
     if (compiled.Matches(word)) results.push_back(Capitalise(word));
   });
+  return results;
 }
 
 }  // namespace quorvel

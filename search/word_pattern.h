@@ -11,7 +11,7 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 // The first character of `pattern` that no pattern may hold (anything but
 // the letters a to z in either case, '?' and '*'), or nothing when all are fine.
@@ -42,11 +42,10 @@ class TWordPattern {
   std::string tail_;  // after the last '*'
 };
 
-// Appends to `results`, in dictionary order and in capitals, every word of
-// `dic` that matches `pattern`. A pattern that begins with a letter reads only
-// the words with that initial, and one without '*' only the words of its
-// length. A pattern with an invalid character lists nothing. Leaves the
-// dictionary's range set as the pattern needed it.
-void FindPatternMatches(TDic& dic, std::string_view pattern, std::vector<std::string>& results);
+// Every word of `store` that matches `pattern`, in dictionary order and in
+// capitals. A pattern that begins with a letter reads only the words with
+// that initial, and one without '*' only the words of its length. A pattern
+// with an invalid character lists nothing.
+std::vector<std::string> FindPatternMatches(const TWordStore& store, std::string_view pattern);
 
 }  // namespace quorvel
