@@ -5,9 +5,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/errors.h"
+#include "platform/files.h"
 
 namespace quorvel::cli {
 
@@ -71,9 +73,25 @@ void WriteLines(const std::vector<std::string>& lines) {
   WriteOut(out);
 }
 
+std::string DictionaryPath(const std::string& argument) {
+  return argument == "-" ? "/dev/stdin" : argument;
+}
+
+// The window says no more than the loader does; a terminal user is told why
+// a folder is not found.
+void RequireDictionaryFile(const std::string& fileName) {
+  struct stat info;
+  if (!fileName.empty() && ::stat(fileName.c_str(), &info) == 0 && S_ISDIR(info.st_mode)) {
+    throw EDictionaryNotFound(DictionaryNotFoundText(fileName) + " (it is a folder)");
+  }
+  if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
+}
+
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {
   std::unique_ptr<TDic> dic = fileName ? CreateDicWithoutConfiguration() : CreateDic();
-  dic->LoadFile(fileName ? *fileName : dic->ConfiguredLargeDictionary());
+  const std::string path = fileName ? DictionaryPath(*fileName) : dic->ConfiguredLargeDictionary();
+  RequireDictionaryFile(path);
+  WithMemoryReported("reading " + path, [&] { dic->LoadFile(path); });
   return dic;
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +16,7 @@
 
 #include "cli/terminal_backend.h"
 #include "dictionary/UDict.h"
+#include "platform/errors.h"
 
 namespace quorvel::cli {
 
@@ -50,11 +52,32 @@ std::string ReadIn();
 // unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
 
-// Loads `fileName` into a new dictionary, or the large dictionary that the
-// configuration names when none is given; only then is the configuration
-// file read. Raises EDictionaryNotFound when the file is missing and
-// EInOutError when it cannot be read, which main reports.
+// The file that a dictionary argument names: "-" stands for standard input
+// (a file of that name is "./-").
+std::string DictionaryPath(const std::string& argument);
+
+// Raises EDictionaryNotFound unless `fileName` names a file to read; for a
+// folder the text ends in "(it is a folder)".
+void RequireDictionaryFile(const std::string& fileName);
+
+// Loads `fileName` (see DictionaryPath) into a new dictionary, or the large
+// dictionary that the configuration names when none is given; only then is
+// the configuration file read. Raises EDictionaryNotFound when the file is
+// missing (see RequireDictionaryFile), EInOutError when it cannot be read
+// and Exception "out of memory reading FILE" when memory runs out, which
+// main reports.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
+
+// Raises Exception "out of memory " + `doing` (such as "reading in.txt") in
+// place of std::bad_alloc, for what `work` does.
+template <typename TWork>
+auto WithMemoryReported(const std::string& doing, TWork work) {
+  try {
+    return work();
+  } catch (const std::bad_alloc&) {
+    throw Exception("out of memory " + doing);
+  }
+}
 
 // The usage error for a word a command searches with (a base word, a
 // ladder's end, a pattern) that is longer than kLongestWord, or nothing

@@ -19,12 +19,16 @@
 #include <vector>
 
 #include <CLI/CLI.hpp>
+#include <sys/stat.h>
 
 #include "cli/command_support.h"
 #include "cli/completions.h"
 #include "cli/terminal_backend.h"
 #include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
+#include "dictionary/dictionary_check.h"
+#include "dictionary/file_format.h"
+#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_index.h"
@@ -42,7 +46,7 @@ constexpr const char* kExitCodesText =
     "  0  success (also when nothing matches)\n"
     "  1  the dictionary was not found, a file could not be read or written,\n"
     "     output could not be written, an existing output file was not\n"
-    "     overwritten, or there is no ladder\n"
+    "     overwritten, there is no ladder, or check found faults\n"
     "  2  the command line could not be understood\n";
 
 void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
@@ -115,6 +119,10 @@ TCommand AddVariantsCommand(CLI::App& app) {
       ->required()
       ->type_name("");
   return {command, [options](TTerminalBackend&) {
+            if (options->dictionary == "-" && std::ranges::count(options->words, "-") > 0) {
+              return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
+                                std::string("and the base words (-)"));
+            }
             std::vector<std::string> bases;
             bool tabbed = options->words.size() > 1;
             for (const std::string& word : options->words) {
@@ -123,7 +131,8 @@ TCommand AddVariantsCommand(CLI::App& app) {
                 continue;
               }
               tabbed = true;
-              const std::vector<std::string> read = BaseWordsOf(ReadIn());
+              const std::vector<std::string> read = BaseWordsOf(
+                  WithMemoryReported("reading standard input", [] { return ReadIn(); }));
               bases.insert(bases.end(), read.begin(), read.end());
             }
             for (const std::string& base : bases) {
@@ -251,11 +260,77 @@ TCommand AddPackCommand(CLI::App& app) {
       ->type_name("");
   command->add_option("OUTPUT", options->output, "File to write")->required()->type_name("");
   return {command, [options](TTerminalBackend& backend) {
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->input);
-            backend.SetAnswerYesToAll(options->force);
-            if (dic->SaveDictionary(options->output)) return kExitOk;
-            Say(backend.Interactive() ? options->output + " was not overwritten"
-                                      : options->output + " exists; pass --force to overwrite it");
+            const std::string& input = options->input;
+            const std::string& output = options->output;
+            // Saving over the input would replace the words it was read
+            // from with what is left of them; links and other names of the
+            // same file included.
+            struct stat in, out;
+            if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
+                in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
+              Say("INPUT and OUTPUT are the same file");
+              return kExitFailure;
+            }
+            // Asked before the input is read, which for a large one takes a
+            // while; the save then writes without asking again.
+            if (!options->force && FileExists(output) &&
+                ConfirmDlg("Overwrite " + output + "?", false) != TMsgAnswer::Yes) {
+              Say(backend.Interactive() ? output + " was not overwritten"
+                                        : output + " exists; pass --force to overwrite it");
+              return kExitFailure;
+            }
+            backend.SetAnswerYesToAll(true);
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
+            const bool written =
+                WithMemoryReported("packing " + input, [&] { return dic->SaveDictionary(output); });
+            return written ? kExitOk : kExitFailure;
+          }};
+}
+
+TCommand AddCheckCommand(CLI::App& app) {
+  auto file = std::make_shared<std::string>();
+  CLI::App* command = app.add_subcommand(
+      "check",
+      "Check that FILE is a sound packed dictionary: print each line that breaks\n"
+      "  what the searches assume (no flag byte, a shared count beyond the word\n"
+      "  before, a word out of order or repeated, an initial out of the a-to-z\n"
+      "  grouping, a first entry that shares letters), at most 20 and then how many\n"
+      "  more, and exit 1. A plain text is reported as such, with its word count");
+  command->add_option("FILE", *file, "Dictionary file to check; - reads standard input")
+      ->required()
+      ->type_name("");
+  return {command, [file](TTerminalBackend&) {
+            const std::string path = DictionaryPath(*file);
+            RequireDictionaryFile(path);
+            constexpr std::size_t kListed = 20;
+            const TDictionaryCheck check = WithMemoryReported("reading " + path, [&] {
+              const TFileBytes bytes = FileSystem().ReadWholeFileBytes(path);
+              return CheckDictionary(std::string_view(bytes.data(), bytes.size()), kListed);
+            });
+            const std::string words =
+                std::to_string(check.words) + (check.words == 1 ? " word" : " words");
+            switch (check.format) {
+              case TFileFormat::Utf16:
+                throw EFormatError(Utf16Refusal(path));
+              case TFileFormat::Plain:
+                WriteLines({path + ": plain text of " + words});
+                return kExitOk;
+              case TFileFormat::Packed:
+                break;
+            }
+            if (check.faultCount == 0) {
+              WriteLines({path + ": a sound packed dictionary of " + words});
+              return kExitOk;
+            }
+            std::vector<std::string> lines;
+            for (const TDictionaryFault& fault : check.faults) {
+              lines.push_back(path + ":" + std::to_string(fault.line) + ": " + fault.text);
+            }
+            if (check.faultCount > check.faults.size()) {
+              lines.push_back(path + ": " + std::to_string(check.faultCount - check.faults.size()) +
+                              " more faults, " + std::to_string(check.faultCount) + " in all");
+            }
+            WriteLines(lines);
             return kExitFailure;
           }};
 }
@@ -355,7 +430,7 @@ int Run(int argc, char** argv) {
   using TAddCommand = TCommand (*)(CLI::App&);
   constexpr std::pair<std::string_view, TAddCommand> kCommands[] = {
       {"variants", AddVariantsCommand}, {"pack", AddPackCommand},   {"words", AddWordsCommand},
-      {"ladder", AddLadderCommand},     {"match", AddMatchCommand},
+      {"ladder", AddLadderCommand},     {"match", AddMatchCommand}, {"check", AddCheckCommand},
   };
   const std::string_view first = argc > 1 ? argv[1] : "";
   const bool named =
@@ -397,6 +472,9 @@ int Run(int argc, char** argv) {
     return kExitUsage;  // require_subcommand leaves no way here
   } catch (const Exception& error) {
     Say(error.what());
+    return kExitFailure;
+  } catch (const std::bad_alloc&) {
+    Say("out of memory");
     return kExitFailure;
   } catch (const std::exception& error) {
     // Out of memory or a fault of our own: still a clear message, never an abort.

@@ -7,13 +7,15 @@
 namespace quorvel {
 namespace {
 
-// The line typed in reply, lowercased and without surrounding blanks.
-// Returns "" at the end of input.
-std::string ReadReply(std::FILE* in) {
+// The line typed in reply, lowercased and without surrounding blanks, and
+// whether a line end ended it ("" and false at the end of input).
+std::string ReadReply(std::FILE* in, bool& ended) {
   std::string reply;
-  for (int c; (c = std::fgetc(in)) != EOF && c != '\n';) {
+  int c;
+  while ((c = std::fgetc(in)) != EOF && c != '\n') {
     reply.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
   }
+  ended = c == '\n';
   const std::size_t first = reply.find_first_not_of(" \t\r");
   if (first == std::string::npos) return {};
   return reply.substr(first, reply.find_last_not_of(" \t\r") - first + 1);
@@ -42,7 +44,14 @@ TMsgAnswer TTerminalBackend::ShowConfirmBox(const std::string& text, bool withCa
   if (!interactive_) return escape;
   std::fprintf(out_, "%s %s ", text.c_str(), withCancel ? "[y/n/C]" : "[y/N]");
   std::fflush(out_);
-  const std::string reply = ReadReply(in_);
+  bool ended = false;
+  const std::string reply = ReadReply(in_, ended);
+  // Ctrl-D ends the input without a line end, and the terminal echoes none:
+  // what follows starts on a line of its own all the same.
+  if (!ended) {
+    std::fputc('\n', out_);
+    std::fflush(out_);
+  }
   if (reply == "y" || reply == "yes") return TMsgAnswer::Yes;
   if (reply == "n" || reply == "no") return TMsgAnswer::No;
   return escape;

@@ -16,6 +16,7 @@
 
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
+#include "dictionary/file_format.h"
 #include "dictionary/letters.h"
 #include "dictionary/packed_lines.h"
 #include "dictionary/plain_text.h"
@@ -30,16 +31,6 @@ namespace {
 // Offsets into the buffer are 32-bit, and the entry count must stay below
 // 2^31; a file of less than 2 GiB keeps both in range, whichever its format.
 constexpr std::size_t kLargestFile = std::numeric_limits<std::int32_t>::max() - 64;
-
-// The first byte of the first line, read by the plain-text rules (which drop
-// every CR), decides: bit 7 set means packed. A first line that is empty (no
-// byte, or a line end or Ctrl-Z first) has no such byte and counts as plain.
-bool IsPackedFile(std::string_view bytes) {
-  for (const char c : bytes) {
-    if (c != '\r') return static_cast<unsigned char>(c) >= 0x80;
-  }
-  return false;
-}
 
 // Both loaders look at the text 64 bytes at a time, and keep that many zero
 // bytes after its end so that the last look stays inside the buffer.
@@ -79,12 +70,19 @@ std::string DictionaryNotFoundText(const std::string& fileName) {
   return "Dictionary file " + fileName + " not found";
 }
 
-TWordStore WordStoreFromBytes(TFileBytes bytes) {
+TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName) {
   TEntryList::TStarts starts;
-  if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
-    starts = SplitPackedLines(bytes);
-  } else {
-    bytes = PackPlainText(bytes, starts);
+  const std::string_view head(bytes.data(), bytes.size());
+  switch (FileFormatOf(head)) {
+    case TFileFormat::Utf16:
+      throw EFormatError(Utf16Refusal(fileName));
+    case TFileFormat::Packed:
+      starts = SplitPackedLines(bytes);
+      break;
+    case TFileFormat::Plain:
+      bytes.erase(bytes.begin(), bytes.begin() + Utf8SignatureLength(head));
+      bytes = PackPlainText(bytes, starts);
+      break;
   }
   TEntryList entries;
   entries.AssignAscending(std::move(bytes), std::move(starts));
@@ -94,7 +92,8 @@ TWordStore WordStoreFromBytes(TFileBytes bytes) {
 TWordStore ReadWordStore(const std::string& fileName) {
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
   return WordStoreFromBytes(
-      FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile));
+      FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile),
+      fileName);
 }
 
 std::string ScanWord(std::string_view line, std::size_t& position) {

@@ -13,15 +13,17 @@ namespace quorvel {
 // The message for a dictionary file that does not exist.
 std::string DictionaryNotFoundText(const std::string& fileName);
 
-// The store of a dictionary file's bytes: packed when the first byte of the
-// first line (by the plain text line rules) has bit 7 set, plain text
-// otherwise. `bytes` needs room for TEntryList::kPadding + 64 more bytes to
-// be worked on in place; otherwise it is reallocated.
-TWordStore WordStoreFromBytes(TFileBytes bytes);
+// The store of a dictionary file's bytes, packed or plain text as
+// FileFormatOf (file_format.h) decides; a UTF-8 byte-order mark before plain
+// text is skipped. Raises EFormatError naming `fileName` for UTF-16. `bytes`
+// needs room for TEntryList::kPadding + 64 more bytes to be worked on in
+// place; otherwise it is reallocated.
+TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
 
 // Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
-// such file exists (a folder does not count) and EInOutError (or one of its
-// kinds) when it cannot be read or is 2 GiB or more.
+// such file exists (a folder does not count), EInOutError (or one of its
+// kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
+// UTF-16.
 TWordStore ReadWordStore(const std::string& fileName);
 
 // Takes the next word (a run of the letters a to z) of a plain text line,

@@ -1,8 +1,10 @@
 // Feeds arbitrary bytes to the dictionary loader as a file, packed or plain
-// text as the first byte decides, then walks ranges over what it loaded and
+// text as its first bytes decide, then walks ranges over what it loaded and
 // runs the one-letter search. Beyond the sanitizers it checks that a plain
-// text yields its words sorted and without repeats, and that saving and
-// loading again gives the same entries.
+// text yields its words sorted and without repeats, that a packed file that
+// `check` finds sound yields all its entries in order, that `check` counts
+// the words the load holds, and that saving and loading again gives the
+// same entries.
 
 #include <cstddef>
 #include <cstdint>
@@ -11,7 +13,10 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "dictionary/dictionary_check.h"
+#include "dictionary/file_format.h"
 #include "platform/backend.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
 #include "tests/support/silent_backend.h"
@@ -31,7 +36,7 @@ class TMemoryFileSystem final : public TFileSystem {
     contents.assign(file.begin(), file.end());
     return contents;
   }
-  void ReplaceFile(const std::string& path, std::string_view contents, bool) const override {
+  void ReplaceFile(const std::string& path, std::string_view contents) const override {
     files[path] = std::string(contents);
   }
   mutable std::map<std::string, std::string> files;
@@ -41,10 +46,7 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-bool IsPlainText(const std::string& bytes) {
-  const std::size_t first = bytes.find_first_not_of('\r');
-  return first == std::string::npos || static_cast<unsigned char>(bytes[first]) < 0x80;
-}
+bool IsPlainText(const std::string& bytes) { return FileFormatOf(bytes) == TFileFormat::Plain; }
 
 std::vector<std::string> EntriesOf(const TDic& dic) {
   std::vector<std::string> entries;
@@ -77,17 +79,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   files.files["/fuzz/input"] = input;
 
   TDic dic;
+  const TDictionaryCheck check = CheckDictionary(input);
+  if (check.format == TFileFormat::Utf16) {
+    try {
+      dic.LoadDictionary("/fuzz/input");
+      Check(false);
+    } catch (const EFormatError&) {
+    }
+    return 0;
+  }
   dic.LoadDictionary("/fuzz/input");
   Check(dic.Loaded && !dic.IndexStale);
+  Check(check.words == dic.Entries.size());
 
   // Every word, in order; a plain text's are sorted letters without repeats.
   std::vector<std::string> words;
   dic.BeginRangeAnyLength('a', 1, 'z');
   for (std::string word; dic.NextWord(word);) words.push_back(word);
-  if (IsPlainText(input)) {
+  // A packed file without faults may hold any bytes after a word's initial.
+  if (IsPlainText(input) || check.faultCount == 0) {
     Check(words.size() == dic.Entries.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-      for (const char c : words[i]) Check(c >= 'a' && c <= 'z');
+      if (IsPlainText(input)) {
+        for (const char c : words[i]) Check(c >= 'a' && c <= 'z');
+      }
       if (i > 0) Check(words[i - 1] < words[i]);
     }
   }

@@ -34,6 +34,13 @@ class EFCreateError : public EInOutError {
   using EInOutError::EInOutError;
 };
 
+// A file was read whole but holds something this system does not take, such
+// as a dictionary in UTF-16.
+class EFormatError : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // A dictionary file to load does not exist: "Dictionary file <name> not found".
 class EDictionaryNotFound : public Exception {
  public:

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -299,17 +300,20 @@ class TTemporaryFile {
   int Fd() const { return fd_; }
   const std::string& Name() const { return name_; }
 
-  // Closes the file, flushed, and reports a failure as `path`'s.
-  void SyncAndClose(const std::string& path) {
-    TFd fd(fd_);
-    fd_ = -1;
-    quorvel::SyncAndClose(fd, path);
+  // Flushes the file to disk, reporting a failure as `path`'s. The file
+  // stays open, and so locked: until it is renamed, another replacement's
+  // clean-up must not take it for a leftover.
+  void Sync(const std::string& path) {
+    if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) RaiseWriteError(path, errno);
   }
 
-  // The file was renamed: nothing to remove any more.
+  // The file was renamed: nothing to remove any more. Closing releases the
+  // lock; the data was flushed before the rename, so the close loses nothing.
   void Keep() {
     signalRemovesFile = 0;
     name_.clear();
+    ::close(fd_);
+    fd_ = -1;
   }
 
  private:
@@ -443,8 +447,7 @@ std::string TFileSystem::ReadWholeFile(const std::string& path, std::size_t limi
   return std::string(bytes.data(), bytes.size());
 }
 
-void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view contents,
-                              bool allowInPlace) const {
+void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view contents) const {
   if (givenPath.empty()) RaiseCreateError(givenPath, ENOENT);
   const std::string path = FollowLinks(givenPath);
   struct stat old;
@@ -467,14 +470,7 @@ void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view con
   RemoveLeftovers(folder, prefix);
 
   TTemporaryFile temporary;
-  if (!temporary.Create(folder + prefix)) {
-    const int error = errno;
-    if (allowInPlace && exists && ::access(path.c_str(), W_OK) == 0) {
-      WriteInPlace(path, givenPath, contents);
-      return;
-    }
-    RaiseCreateError(givenPath, error);
-  }
+  if (!temporary.Create(folder + prefix)) RaiseCreateError(givenPath, errno);
   WriteAll(temporary.Fd(), contents, givenPath);
   // mkstemp makes the file private; give it the old file's owner, group and
   // mode (the owner only as root, the group where this user is in it), or
@@ -494,9 +490,65 @@ void TFileSystem::ReplaceFile(const std::string& givenPath, std::string_view con
     mode = 0666 & ~mask;
   }
   ::fchmod(temporary.Fd(), mode);
-  temporary.SyncAndClose(givenPath);
+  temporary.Sync(givenPath);
   if (RenameFile(temporary.Name(), path) != 0) RaiseWriteError(givenPath, errno);
   temporary.Keep();
+}
+
+namespace {
+
+// The file `path` names, open and exclusively locked, and whether it was
+// created for the lock. A replacement renames a new file over the name, so
+// whoever waited for the old file's lock locks the new one instead, until
+// the file it holds locked is still the one the name gives. Not locked:
+// what is not a regular file, and a file on a system without such locks.
+struct TLockedFile {
+  std::unique_ptr<TFd> fd;
+  bool created = false;
+};
+
+TLockedFile LockFileByName(const std::string& path, const std::string& givenPath) {
+  for (;;) {
+    TLockedFile locked;
+    int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0 && errno == ENOENT) {
+      fd = ::open(path.c_str(), O_RDONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+      if (fd < 0 && errno == EEXIST) continue;
+      locked.created = fd >= 0;
+    }
+    if (fd < 0) RaiseCreateError(givenPath, errno);
+    locked.fd = std::make_unique<TFd>(fd);
+    struct stat byFd, byName;
+    if (::fstat(fd, &byFd) != 0) RaiseCreateError(givenPath, errno);
+    if (!S_ISREG(byFd.st_mode)) return locked;
+    int result;
+    while ((result = ::flock(fd, LOCK_EX)) != 0 && errno == EINTR) {
+    }
+    if (result != 0) return locked;  // no such locks here (ENOLCK): update unlocked
+    if (::stat(path.c_str(), &byName) == 0 && SameFile(byFd, byName)) return locked;
+  }
+}
+
+}  // namespace
+
+void TFileSystem::UpdateFile(const std::string& givenPath, std::size_t limit,
+                             const std::function<std::string(std::string_view)>& change) const {
+  if (givenPath.empty()) RaiseCreateError(givenPath, ENOENT);
+  const std::string path = FollowLinks(givenPath);
+  TLockedFile locked = LockFileByName(path, givenPath);
+  try {
+    const TFileBytes old = ReadWholeFileBytes(path, 0, limit);
+    ReplaceFile(givenPath, change(std::string_view(old.data(), old.size())));
+  } catch (...) {
+    // The empty file made for the lock goes again, unless something else
+    // has taken its name meanwhile.
+    struct stat byFd, byName;
+    if (locked.created && ::fstat(locked.fd->get(), &byFd) == 0 &&
+        ::stat(path.c_str(), &byName) == 0 && SameFile(byFd, byName) && byName.st_size == 0) {
+      ::unlink(path.c_str());
+    }
+    throw;
+  }
 }
 
 const TFileSystem& FileSystem() { return *activeFileSystem; }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -59,18 +60,33 @@ class TFileSystem {
   // written and the link kept, also when that file does not exist yet; a
   // loop of links is an error. A target that is not a regular file (a device
   // such as /dev/full, a pipe) is written directly, never replaced, and a
-  // pipe that no process reads is refused rather than waited for. When
-  // `allowInPlace` is set and the folder refuses a new file but `path`
-  // itself exists and is writable, writes `path` in place instead.
+  // pipe that no process reads is refused rather than waited for. A regular
+  // file is never written in place: a folder that takes no new file is an
+  // error, as an interrupted rewrite would leave the file cut short.
   //
   // The temporary file's name (see TemporaryPrefix in files.cpp) tells which
   // target it belongs to, and a replacement first removes what a killed
-  // earlier one left for the same target. Raises EFCreateError when no file
+  // earlier one left for the same target. The temporary file is locked
+  // until it has been renamed, so that no other replacement, running at the
+  // same time, takes it for a leftover; replacements of one target that run
+  // at once each leave a complete file, the last rename's. Raises EFCreateError when no file
   // can be created (a folder given as the file, a name too long for its
   // folder, a loop of links included), EInOutError when writing, flushing or
   // renaming fails.
-  virtual void ReplaceFile(const std::string& path, std::string_view contents,
-                           bool allowInPlace = false) const;
+  virtual void ReplaceFile(const std::string& path, std::string_view contents) const;
+
+  // Changes the file `path` under an exclusive lock that every UpdateFile of
+  // the same file, in any process, waits for: reads its contents (at most
+  // `limit` bytes; "" when the file does not exist), passes them to
+  // `change` and replaces the file with what `change` returns, by
+  // ReplaceFile. The lock is held from before the read until after the
+  // rename, so updates that run at once each see the one before and none is
+  // lost. A missing file is created empty to carry the lock, and removed
+  // again when the update fails. A symbolic link is followed, and a file
+  // that is not a regular one (a device) is updated without a lock. Raises
+  // what ReadWholeFileBytes and ReplaceFile raise, and what `change` raises.
+  void UpdateFile(const std::string& path, std::size_t limit,
+                  const std::function<std::string(std::string_view)>& change) const;
 
  protected:
   // The system calls behind ReadWholeFileBytes and ReplaceFile. A subclass

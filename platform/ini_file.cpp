@@ -220,9 +220,8 @@ TIniFile::TIniFile(std::string fileName) : fileName_(std::move(fileName)) {
       text_ = FileSystem().ReadWholeFile(fileName_, kMaxFileSize);
     } catch (const Exception&) {
       // Settings that cannot be read take their defaults, as a missing file
-      // does; remembering it keeps WriteString from wiping the file.
+      // does; WriteString reads the file again and refuses while it fails.
       text_.clear();
-      unreadable_ = true;
     }
   }
 }
@@ -238,16 +237,21 @@ std::string TIniFile::ReadString(const std::string& section, const std::string& 
 void TIniFile::WriteString(const std::string& section, const std::string& key,
                            const std::string& value) {
   const auto fail = [this] { throw EIniFileException("Unable to write to " + fileName_); };
-  if (unreadable_ || !IniCanWrite(section, key, value)) fail();
+  if (!IniCanWrite(section, key, value)) fail();
   if (::access(fileName_.c_str(), F_OK) == 0 && !MayWrite(fileName_)) fail();
-  std::string text = WithIniValue(text_, section, key, value);
   CreateFoldersFor(fileName_);
+  // The file as it is now, not as it was read: another window or an editor
+  // may have changed it since, and only this key's line is to change.
+  std::string written;
   try {
-    FileSystem().ReplaceFile(fileName_, text, /*allowInPlace=*/true);
+    FileSystem().UpdateFile(fileName_, kMaxFileSize, [&](std::string_view now) {
+      written = WithIniValue(now, section, key, value);
+      return written;
+    });
   } catch (const Exception&) {
     fail();
   }
-  text_ = std::move(text);
+  text_ = std::move(written);
 }
 
 }  // namespace quorvel

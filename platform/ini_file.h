@@ -58,8 +58,7 @@ class TIniFile {
 
   // Reads `fileName` through the active file system (files.h). A missing
   // file, or a folder in its place, reads as empty, and opening never
-  // creates it. A file that exists but cannot be read also reads as empty;
-  // WriteString then refuses, since it would replace contents it never saw.
+  // creates it. A file that exists but cannot be read also reads as empty.
   explicit TIniFile(std::string fileName);
   TIniFile(const TIniFile&) = delete;
   TIniFile& operator=(const TIniFile&) = delete;
@@ -74,19 +73,21 @@ class TIniFile {
 
   // Sets `key` in `section` to `value` by WithIniValue and writes the file at
   // once, creating the file (and the folders that lead to it, private to the
-  // user), the section or the key as needed. The file is
-  // replaced through a temporary file and a rename, so a failed write leaves
-  // the old file whole; where the folder takes no new file but the file
-  // itself is writable, it is written in place. Raises EIniFileException
-  // with the text "Unable to write to " + FileName() when the file cannot be
-  // written, is marked read-only (see MayWrite), could not be read, or when
-  // the lines cannot carry the key or the value (see IniCanWrite).
+  // user), the section or the key as needed. The file is read again under
+  // the lock of TFileSystem::UpdateFile, which every writer of it here
+  // takes, and only the key's line changes, so what another program wrote
+  // since this object read the file stays. The file is replaced through a
+  // temporary file and a rename, so a failed write leaves the old file
+  // whole; it is never rewritten in place. Raises EIniFileException with the
+  // text "Unable to write to " + FileName() when the file cannot be read or
+  // written (also when its folder takes no new file), is marked read-only
+  // (see MayWrite), or when the lines cannot carry the key or the value
+  // (see IniCanWrite). Afterwards ReadString reads the file as written.
   void WriteString(const std::string& section, const std::string& key, const std::string& value);
 
  private:
   std::string fileName_;
   std::string text_;  // the file's bytes as read or last written
-  bool unreadable_ = false;
 };
 
 }  // namespace quorvel

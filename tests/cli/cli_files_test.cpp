@@ -3,6 +3,7 @@
 // endless files, and signals in the middle of a save. Every wait is bounded,
 // so a program that hangs fails its test instead of stopping the run.
 
+#include <cerrno>
 #include <chrono>
 #include <cstring>
 #include <filesystem>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -179,6 +181,80 @@ TEST(CliFiles, ReadsAreBounded) {
   const TEnd end = RunCli(dir, {"words", "-d", sparse});
   EXPECT_EQ(end.exitCode, 1);
   EXPECT_EQ(end.err, "quorvel-cli: Cannot read file \"" + sparse + "\". File too large\n");
+}
+
+// The address space that `pid` has mapped, in bytes (0 when unknown).
+rlim_t MappedBytes(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.starts_with("VmSize:")) return rlim_t(std::stoull(line.substr(7))) << 10;
+  }
+  return 0;
+}
+
+// Runs `pack input output` over an existing output on a pseudo-terminal:
+// while the program waits for the answer to its question, its address
+// space is limited to what it has mapped and `more` bytes, and only then is
+// the question answered yes. Limiting a running program rather than its
+// start lets one with AddressSanitizer, which reserves terabytes of address
+// space at start, run the same way.
+TEnd PackUnderMemoryLimit(const TTempDir& dir, const std::string& input, const std::string& output,
+                          rlim_t more) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) {
+    ADD_FAILURE() << "no pseudo-terminal";
+    return {};
+  }
+  const int terminal = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  TCli cli(dir, {"pack", input, output}, terminal);
+  ::close(terminal);
+  const auto deadline = std::chrono::steady_clock::now() + 15s;
+  while (ReadAll(dir.File(".stderr")).find("[y/N] ") == std::string::npos &&
+         std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(2ms);
+  }
+  const rlim_t limit = MappedBytes(cli.Pid()) + more;
+  const rlimit memory{limit, limit};
+  EXPECT_EQ(::prlimit(cli.Pid(), RLIMIT_AS, &memory, nullptr), 0) << std::strerror(errno);
+  EXPECT_EQ(::write(master, "y\n", 2), 2);
+  TEnd end = cli.Wait();
+  ::close(master);
+  return end;
+}
+
+// Memory runs out under a lowered address-space limit, never on the machine
+// itself: while the input is read (a sparse file of 1.5 GiB, of which the
+// read takes all), and, for a packed file that loads in some 80 MB, while
+// pack makes its word list of some 72 MB.
+TEST(CliFiles, RunningOutOfMemorySaysWhatWasBeingDone) {
+  constexpr rlim_t kMore = rlim_t(128) << 20;
+  TTempDir dir;
+  const std::string output = dir.Write("out.txt", "keep me\n");
+  const std::string sparse = dir.Write("sparse.txt", "");
+  ASSERT_EQ(::truncate(sparse.c_str(), off_t(3) << 29), 0);
+  TEnd end = PackUnderMemoryLimit(dir, sparse, output, kMore);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.err,
+            "Overwrite " + output + "? [y/N] quorvel-cli: out of memory reading " + sparse + "\n");
+
+#if defined(__SANITIZE_ADDRESS__)
+  // The word list grows in a std::string, and AddressSanitizer's operator
+  // new ends the program when memory runs out instead of throwing.
+  GTEST_SKIP() << "AddressSanitizer's operator new never throws std::bad_alloc";
+#endif
+  std::string packed = "\x80" + std::string(16, 'a') + "\r\n";
+  packed.reserve(std::size_t(17) << 20);
+  for (int i = 0; i < (4 << 20); ++i)
+    packed +=
+        "\x8F"
+        "b\r\n";
+  const std::string input = dir.Write("long-words.dic", packed);
+  packed = {};
+  end = PackUnderMemoryLimit(dir, input, output, kMore);
+  EXPECT_EQ(end.exitCode, 1);
+  EXPECT_EQ(end.err,
+            "Overwrite " + output + "? [y/N] quorvel-cli: out of memory packing " + input + "\n");
+  EXPECT_EQ(ReadAll(output), "keep me\n");
 }
 
 std::set<std::string> Names(const std::string& folder) {

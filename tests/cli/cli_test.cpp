@@ -173,7 +173,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::vector<std::string> args;
     std::string message;  // the first line of stderr
   } const cases[] = {
-      {{}, "a command is required: variants, pack, words, ladder or match"},
+      {{}, "a command is required: variants, pack, words, ladder, match or check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
@@ -669,6 +669,133 @@ TEST(Cli, BuiltFullDicAnswersLickLikeTheWordList) {
   EXPECT_EQ(result.exitCode, 0) << result.err;
   EXPECT_EQ(result.out, expected);
   EXPECT_EQ(result.out.find("VICK"), std::string::npos);
+}
+
+TEST(Cli, CheckReportsEachFaultWithItsLine) {
+  TTempDir dir;
+  const std::string sound = dir.Write("sound.dic", Packed({"lice", "lick", "lock"}));
+  TResult result = RunCli(dir, {"check", sound});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, sound + ": a sound packed dictionary of 3 words\n");
+
+  // The first word shares letters with none, then 24 repeats.
+  std::string broken = "\x82lick\r\n";
+  for (int i = 0; i < 24; ++i) broken += "\x84\r\n";
+  const std::string brokenPath = dir.Write("broken.dic", broken);
+  result = RunCli(dir, {"check", brokenPath});
+  EXPECT_EQ(result.exitCode, 1);
+  const std::vector<std::string> lines = [&] {
+    std::vector<std::string> split;
+    std::istringstream in(result.out);
+    for (std::string line; std::getline(in, line);) split.push_back(line);
+    return split;
+  }();
+  ASSERT_EQ(lines.size(), 21u) << result.out;
+  EXPECT_EQ(lines[0],
+            brokenPath + ":1: the first entry shares 2 letters, but no word comes before it");
+  EXPECT_EQ(lines[1], brokenPath + ":2: 'lick' repeats the word before");
+  EXPECT_EQ(lines[19], brokenPath + ":20: 'lick' repeats the word before");
+  EXPECT_EQ(lines[20], brokenPath + ": 5 more faults, 25 in all");
+
+  const std::string plain = dir.Write("plain.txt", "\xEF\xBB\xBFLick lock lick\n");
+  result = RunCli(dir, {"check", plain});
+  EXPECT_EQ(result.exitCode, 0);
+  EXPECT_EQ(result.out, plain + ": plain text of 2 words\n");
+
+  result = RunCli(dir, {"check", QUORVEL_FULL_DIC});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+  EXPECT_NE(result.out.find(": a sound packed dictionary of "), std::string::npos);
+
+  result = RunCli(dir, {"check", dir.File("none.dic")});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("none.dic") + " not found\n");
+}
+
+TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
+  TTempDir dir;
+  for (const std::string text : {"\xEF\xBB\xBFlock lick\r\n", "\xC3\xA9t\xC3\xA9 lock lick\n"}) {
+    const TResult result = RunCli(dir, {"variants", "-d", dir.Write("utf8.txt", text), "lick"});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "LOCK\n");
+  }
+  const std::string utf16 = dir.Write("utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"pack", utf16, dir.File("out.dic")},
+        std::vector<std::string>{"variants", "-d", utf16, "lick"},
+        std::vector<std::string>{"check", utf16}}) {
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 1) << args[0];
+    EXPECT_EQ(result.err, "quorvel-cli: " + utf16 + " is UTF-16 text; save it as UTF-8 or ASCII\n");
+    EXPECT_EQ(result.out, "");
+  }
+  EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
+}
+
+TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {
+  TTempDir dir;
+  const std::string list = "Lick\nIt's\r\n";
+  const std::string input = dir.Write("l.txt", list);
+  std::filesystem::create_symlink(input, dir.File("link.txt"));
+  std::filesystem::create_hard_link(input, dir.File("hard.dic"));
+  for (const std::string& output : {input, std::string("l.txt"), dir.File("link.txt"),
+                                    dir.File("hard.dic"), dir.File("./l.txt")}) {
+    const TResult result = RunCli(dir, {"pack", "--force", "l.txt", output});
+    EXPECT_EQ(result.exitCode, 1) << output;
+    EXPECT_EQ(result.err, "quorvel-cli: INPUT and OUTPUT are the same file\n") << output;
+    EXPECT_EQ(ReadAll(input), list);
+  }
+}
+
+// A named pipe that nothing writes to is refused as soon as it is read, so
+// an answer without that error shows that the question came first.
+TEST(Cli, PackAsksBeforeReadingTheInput) {
+  TTempDir dir;
+  const std::string input = dir.File("input.fifo");
+  ASSERT_EQ(mkfifo(input.c_str(), 0600), 0);
+  const std::string output = dir.Write("out.dic", "keep me\n");
+  TResult result = RunCli(dir, {"pack", input, output}, WithStdin(TTypedTerminal("n\n").Path()));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "Overwrite " + output + "? [y/N] quorvel-cli: " + output + " was not overwritten\n");
+  // Ctrl-D answers No too, and the message starts on a line of its own.
+  result = RunCli(dir, {"pack", input, output}, WithStdin(TTypedTerminal("\x04").Path()));
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err,
+            "Overwrite " + output + "? [y/N] \nquorvel-cli: " + output + " was not overwritten\n");
+  EXPECT_EQ(ReadAll(output), "keep me\n");
+}
+
+TEST(Cli, DashDictionaryIsStandardInput) {
+  TTempDir dir;
+  const std::string words = dir.Write("words.txt", kPlainText);
+  TResult result = RunCli(dir, {"variants", "-d", "-", "lick"}, WithStdin(words));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "LACK\nLICE\nLOCK\nPICK\nSICK\n");
+  const std::string packed = dir.Write("words.dic", Packed(kSortedWords));
+  result = RunCli(dir, {"match", "-d", "-", "l?ck"}, WithStdin(packed));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "LACK\nLICK\nLOCK\n");
+
+  result = RunCli(dir, {"variants", "-d", "-", "lick", "-"}, WithStdin(words));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.err.substr(0, result.err.find('\n')),
+            "quorvel-cli: variants: standard input cannot give both the dictionary (-d -) and the "
+            "base words (-)");
+  EXPECT_EQ(result.out, "");
+}
+
+TEST(Cli, FolderAsDictionaryIsNamedAsAFolder) {
+  TTempDir dir;
+  std::filesystem::create_directory(dir.File("words"));
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"variants", "-d", dir.File("words"), "lick"},
+        std::vector<std::string>{"pack", dir.File("words"), dir.File("out.dic")},
+        std::vector<std::string>{"check", dir.File("words")}}) {
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 1) << args[0];
+    EXPECT_EQ(result.err, "quorvel-cli: Dictionary file " + dir.File("words") +
+                              " not found (it is a folder)\n");
+  }
 }
 
 }  // namespace

@@ -66,8 +66,12 @@ TEST(TerminalBackend, RepliesOnATerminal) {
     SCOPED_TRACE(::testing::PrintToString(c.typed) + (c.withCancel ? " with Cancel" : ""));
     TTerminal terminal(c.typed, true);
     EXPECT_EQ(terminal.Backend().ShowConfirmBox("Overwrite out.dic?", c.withCancel), c.expected);
-    EXPECT_EQ(terminal.Written(),
-              c.withCancel ? "Overwrite out.dic? [y/n/C] " : "Overwrite out.dic? [y/N] ");
+    // Input that ends without a line end (Ctrl-D) leaves the prompt's line
+    // unended on the terminal, so the backend ends it.
+    const bool ended = c.typed.ends_with('\n');
+    EXPECT_EQ(terminal.Written(), std::string(c.withCancel ? "Overwrite out.dic? [y/n/C] "
+                                                           : "Overwrite out.dic? [y/N] ") +
+                                      (ended ? "" : "\n"));
   }
 }
 

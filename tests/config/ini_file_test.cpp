@@ -324,14 +324,39 @@ TEST(IniFile, EveryWriteReadsBackAndKeepsEveryOtherLine) {
   }
 }
 
-// A name so long that the temporary file beside it cannot be named: the
-// folder takes no new file, but the file itself is writable.
-TEST(IniFile, WritesInPlaceWhenNoTemporaryFileCanBeMade) {
+// A name at the folder's limit still leaves room for the temporary file's
+// name, which is cut short, so the file is replaced as any other.
+TEST(IniFile, NameAtTheFoldersLimitIsReplacedThroughATemporaryFile) {
   TTempDir temp;
   const std::string path = temp.Write(std::string(250, 'n') + ".ini", "; keep\n[Files]\nA=1\n");
   TIniFile ini(path);
   ini.WriteString("Files", "A", "2");
   EXPECT_EQ(ReadAll(path), "; keep\n[Files]\nA=2\n");
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 1);
+}
+
+// Another window or an editor that changed the file after it was read (while
+// the open-file dialog was shown, say) keeps its change.
+TEST(IniFile, WriteReadsTheFileAgainAndKeepsWhatOthersWrote) {
+  TTempDir temp;
+  const std::string path = temp.Write("Dic.ini", "[Files]\nLarge Dictionary=/old\n");
+  TIniFile ini(path);
+  temp.Write("Dic.ini", "; edited\n[Files]\nLarge Dictionary=/old\nSmall Dictionary=/theirs\n");
+  ini.WriteString("Files", "Large Dictionary", "/mine");
+  EXPECT_EQ(ReadAll(path), "; edited\n[Files]\nLarge Dictionary=/mine\nSmall Dictionary=/theirs\n");
+  EXPECT_EQ(ini.ReadString("Files", "Small Dictionary", ""), "/theirs");
+}
+
+// The empty file that carries the lock while a new Dic.ini is written goes
+// again when the write fails.
+TEST(IniFile, FailedFirstWriteLeavesNoFile) {
+  TTempDir temp;
+  TFailingFileSystem failing;
+  failing.failWrites = true;
+  TScopedFileSystem scoped(failing);
+  TIniFile ini(temp.File("Dic.ini"));
+  ExpectUnableToWrite(ini);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(temp.Path()), {}), 0);
 }
 
 }  // namespace

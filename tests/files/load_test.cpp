@@ -140,14 +140,50 @@ TEST_F(LoadTest, PackedFileLineRules) {
        "abc",
        {"\x80"
         "abc"}},
-      {"a text with a byte order mark",
-       "\xEF\xBB\xBFhello\r\nworld",
-       {"\xEF\xBB\xBFhello", "world"}},
-      {"an accented first letter", "\xE9t\xE9\n", {"\xE9t\xE9"}},
+      {"a Latin-1 accented first letter, no UTF-8 character", "\xE9t\xE9\n", {"\xE9t\xE9"}},
   };
   for (const TPackedCase& c : cases) {
     LoadBytes(c.bytes);
     EXPECT_EQ(EntryList(), c.entries) << c.what;
+  }
+}
+
+// Text saved in UTF-8 on other systems begins with a byte-order mark or an
+// accented letter, whose first byte has bit 7 set as a packed flag byte has.
+TEST_F(LoadTest, TextThatBeginsInUtf8IsPlainText) {
+  const struct {
+    const char* what;
+    std::string bytes;
+    Words entries;
+  } cases[] = {
+      {"a byte-order mark", "\xEF\xBB\xBFHello\r\nworld\r\n", {"\x80hello", "\x80world"}},
+      {"a byte-order mark, then Ctrl-Z at the first line's start", "\xEF\xBB\xBF\x1Ahidden\n", {}},
+      {"an accented first letter", "\xC3\xA9l\xC3\xA8ve\nzoo\n", {"\x80l", "\x80ve", "\x80zoo"}},
+      {"a four-byte character",
+       "\xF0\x9F\x93\x96 book\n",
+       {"\x80"
+        "book"}},
+  };
+  for (const auto& c : cases) {
+    LoadBytes(c.bytes);
+    EXPECT_TRUE(dic.Loaded) << c.what;
+    EXPECT_EQ(EntryList(), c.entries) << c.what;
+  }
+}
+
+TEST_F(LoadTest, Utf16IsRefusedWithItsName) {
+  LoadBytes("lick\n");
+  for (const std::string& bytes :
+       {std::string("\xFF\xFEl\0i\0", 6), std::string("\xFE\xFF\0l\0i", 6)}) {
+    const std::string path = temp.Write("utf16.txt", bytes);
+    try {
+      dic.LoadDictionary(path);
+      ADD_FAILURE() << "no error";
+    } catch (const EFormatError& error) {
+      EXPECT_EQ(error.what(), path + " is UTF-16 text; save it as UTF-8 or ASCII");
+    }
+    EXPECT_TRUE(dic.Entries.empty());
+    EXPECT_EQ(dic.FileName, temp.File("input"));
   }
 }
 

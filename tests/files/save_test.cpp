@@ -277,18 +277,19 @@ void KilledWhileReplacing(const std::string& path) {
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
 }
 
-// A save of `path` in a child process that stops once its temporary file is
-// written in part, until Finish.
+// A save of `path` in a child process that stops, until Finish, once its
+// temporary file is written in part, or when `atRename`, once it is written
+// in full and about to be renamed.
 class TSaveInProgress {
  public:
-  explicit TSaveInProgress(const std::string& path) {
+  explicit TSaveInProgress(const std::string& path, bool atRename = false) {
     if (::pipe(started_) != 0 || ::pipe(go_) != 0) throw std::runtime_error("no pipe");
     child_ = ::fork();
     if (child_ == 0) {
       // Without the parent's ends, the child's wait ends with the parent.
       ::close(started_[0]);
       ::close(go_[1]);
-      TPausedWrite paused(started_[1], go_[0]);
+      TPausedWrite paused(started_[1], go_[0], atRename);
       try {
         paused.ReplaceFile(path, "from the other save");
       } catch (...) {
@@ -321,21 +322,31 @@ class TSaveInProgress {
  private:
   class TPausedWrite : public TFileSystem {
    public:
-    TPausedWrite(int started, int go) : started_(started), go_(go) {}
+    TPausedWrite(int started, int go, bool atRename)
+        : started_(started), go_(go), atRename_(atRename) {}
 
    protected:
     ssize_t WriteSome(int fd, const void* data, std::size_t size) const override {
-      if (!paused_) {
-        paused_ = true;
-        char c = 's';
-        if (::write(started_, &c, 1) != 1 || ::read(go_, &c, 1) != 1) return -1;
-      }
+      if (!atRename_ && !Pause()) return -1;
       return TFileSystem::WriteSome(fd, data, size);
+    }
+    int RenameFile(const std::string& from, const std::string& to) const override {
+      if (atRename_ && !Pause()) return -1;
+      return TFileSystem::RenameFile(from, to);
     }
 
    private:
+    // Tells the parent, the first time, and waits for its word.
+    bool Pause() const {
+      if (paused_) return true;
+      paused_ = true;
+      char c = 's';
+      return ::write(started_, &c, 1) == 1 && ::read(go_, &c, 1) == 1;
+    }
+
     int started_;
     int go_;
+    bool atRename_;
     mutable bool paused_ = false;
   };
 
@@ -343,6 +354,21 @@ class TSaveInProgress {
   int go_[2];
   pid_t child_ = -1;
 };
+
+// A save that has written and flushed its temporary file still holds it
+// locked while it renames it, so another save's clean-up leaves it alone.
+TEST_F(SaveTest, SaveLeavesTheFileOfASaveAboutToRenameAlone) {
+  const TDeadline deadline(30);
+  LoadSmall();
+  const std::string target = temp.Write("words.dic", "old");
+  TSaveInProgress running(target, /*atRename=*/true);
+  backend.ExpectConfirm(TMsgAnswer::Yes);
+  dic.SaveDictionary(target);
+  EXPECT_EQ(ReadAll(target), "\x80lack\r\n\x81ick\r\n\x81ock\r\n");
+  EXPECT_TRUE(running.Finish()) << "the running save lost its temporary file";
+  EXPECT_EQ(ReadAll(target), "from the other save");
+  EXPECT_EQ(FolderNames(), (std::set<std::string>{"input", "words.dic"}));
+}
 
 TEST_F(SaveTest, SaveRemovesWhatAKilledSaveOfTheSameFileLeftAndNothingElse) {
   const TDeadline deadline(30);
