@@ -14,6 +14,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
@@ -421,10 +423,22 @@ int Run(int argc, char** argv) {
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   app.get_formatter()->column_width(26);
 
-  const std::vector<TCommand> commands{
-      AddVariantsCommand(app), AddPackCommand(app),  AddWordsCommand(app),
-      AddLadderCommand(app),   AddMatchCommand(app), AddCheckCommand(app),
+  // Building a command's parser takes about a tenth of the program's whole
+  // start, so only the command that the first argument names (where a
+  // command must stand) is built. --version, answered as soon as it is read,
+  // needs none; help and the errors that list the commands need every one.
+  using TAddCommand = TCommand (*)(CLI::App&);
+  constexpr std::pair<std::string_view, TAddCommand> kCommands[] = {
+      {"variants", AddVariantsCommand}, {"pack", AddPackCommand},   {"words", AddWordsCommand},
+      {"ladder", AddLadderCommand},     {"match", AddMatchCommand}, {"check", AddCheckCommand},
   };
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  const bool named =
+      std::ranges::any_of(kCommands, [first](const auto& c) { return c.first == first; });
+  std::vector<TCommand> commands;
+  for (const auto& [name, add] : kCommands) {
+    if (first != "--version" && (!named || name == first)) commands.push_back(add(app));
+  }
 
   try {
     // The shell completions, which the build makes (packaging/CMakeLists.txt).

@@ -8,6 +8,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -78,29 +79,33 @@ std::uint64_t SortKey(const char* letters, std::size_t length) {
 // one that continues a word with a CR in it, goes byte by byte.
 class TPlainWordGatherer {
  public:
-  explicit TPlainWordGatherer(TFileBytes& bytes) : data_(bytes.data()), size_(bytes.size()) {
+  // Words are added to `words`, which Gather may be given again emptied.
+  TPlainWordGatherer(TFileBytes& bytes, TPlainWords& words)
+      : data_(bytes.data()), size_(bytes.size()), words_(words) {
     // Room for a whole chunk past the end, as zeros: no letter, no line end.
     bytes.resize(size_ + kChunk, '\0');
     data_ = bytes.data();
-    words_.reserve(size_ / 8 + 16);
   }
 
-  TPlainWords Gather() {
-    std::size_t position = 0;
-    while (position < size_) {
+  // Adds the next words until `words` holds at least `enough` (at most a
+  // chunk's more) or the text ends. Returns whether any text is left.
+  bool Gather(std::size_t enough) {
+    while (position_ < size_ && words_.size() < enough) {
+      const std::size_t position = position_;
       const TByteClasses64 classes = ClassifyBytes64(data_ + position);
       const bool nextIsLf = data_[position + kChunk] == '\n';
       const std::uint64_t loneCr =
           classes.cr & ~((classes.lf >> 1) | (std::uint64_t(nextIsLf) << 63));
       if (classes.ctrlZ == 0 && loneCr == 0 && !(inWord_ && wordEnd_ != position)) {
         TakeChunk(position, classes.letters);
-        position += kChunk;
+        position_ += kChunk;
       } else {
-        position = TakeBytes(position, std::min(position + kChunk, size_));
+        position_ = TakeBytes(position, std::min(position + kChunk, size_));
       }
     }
+    if (position_ < size_) return true;
     if (inWord_) EndWord();
-    return std::move(words_);
+    return false;
   }
 
  private:
@@ -174,8 +179,9 @@ class TPlainWordGatherer {
 
   char* data_;
   std::size_t size_;
+  std::size_t position_ = 0;  // where Gather goes on
   static constexpr int kRecentBits = 8;
-  TPlainWords words_;
+  TPlainWords& words_;
   std::array<std::uint64_t, std::size_t(1) << kRecentBits> recent_{};  // 0: no word
   std::size_t wordStart_ = 0;
   std::size_t wordEnd_ = 0;  // where the current word's next letter goes
@@ -305,11 +311,116 @@ TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList
   return bytes;
 }
 
+// The words of one run of packed entries in order. A run is what PackWords
+// makes: an entry is its flag byte, the only byte with bit 7 set, and the
+// letters up to the next flag byte.
+class TRunReader {
+ public:
+  explicit TRunReader(const TEntryList::TBytes& run)
+      : at_(run.data()), end_(run.data() + run.size()) {}
+
+  // Moves to the next word: false at the run's end.
+  bool Next() {
+    if (at_ == end_) return false;
+    const std::size_t shared = static_cast<unsigned char>(*at_++) & kSharedMask;
+    const char* tail = at_;
+    while (at_ != end_ && static_cast<unsigned char>(*at_) < kEntryBit) ++at_;
+    word_.resize(shared);
+    word_.append(tail, at_);
+    return true;
+  }
+  const std::string& Word() const { return word_; }
+
+ private:
+  const char* at_;
+  const char* end_;
+  std::string word_;
+};
+
+// Merges sorted runs of entries without repeats into one, dropping the words
+// that more than one run holds. No entry grows: a word shares at least as
+// many letters with the word before it in all the runs as in its own.
+TEntryList::TBytes MergeRuns(const std::vector<TEntryList::TBytes>& runs,
+                             const std::vector<std::size_t>& counts, TEntryList::TStarts& starts) {
+  std::size_t bytesAtMost = 0, countAtMost = 0;
+  std::vector<TRunReader> readers;
+  for (std::size_t r = 0; r < runs.size(); ++r) {
+    bytesAtMost += runs[r].size();
+    countAtMost += counts[r];
+    readers.emplace_back(runs[r]);
+    if (!readers.back().Next()) readers.pop_back();
+  }
+  TEntryList::TBytes bytes(bytesAtMost + TEntryList::kPadding);
+  starts.clear();
+  starts.reserve(countAtMost + 1);
+  starts.push_back(0);
+  char* out = bytes.data();
+  std::string last;
+  while (!readers.empty()) {
+    std::size_t least = 0;
+    for (std::size_t r = 1; r < readers.size(); ++r) {
+      if (readers[r].Word() < readers[least].Word()) least = r;
+    }
+    const std::string& word = readers[least].Word();
+    if (starts.size() == 1 || word != last) {
+      const std::size_t limit = std::min({last.size(), word.size(), kMaxShared});
+      std::size_t s = 0;
+      while (s < limit && last[s] == word[s]) ++s;
+      *out++ = static_cast<char>(kEntryBit | s);
+      std::memcpy(out, word.data() + s, word.size() - s);
+      out += word.size() - s;
+      starts.push_back(static_cast<std::uint32_t>(out - bytes.data()));
+      last = word;
+    }
+    if (!readers[least].Next()) readers.erase(readers.begin() + static_cast<std::ptrdiff_t>(least));
+  }
+  // Repeats across the runs may have left most of the room unused (and
+  // untouched); the list keeps only what it needs.
+  const auto size = static_cast<std::size_t>(out - bytes.data());
+  bytes.resize(size + TEntryList::kPadding);
+  bytes.shrink_to_fit();
+  bytes.resize(size);
+  starts.shrink_to_fit();
+  return bytes;
+}
+
 }  // namespace
 
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) {
-  TPlainWords words = TPlainWordGatherer(text).Gather();
-  return PackWords(text.data(), words, starts);
+  // A text of a few MB comes in one batch. A larger one in batches of a
+  // 64th of its bytes, which hold about a sixth as many words as it does:
+  // their references, 16 bytes a word and as many again for the sort, take
+  // half the text's size.
+  constexpr std::size_t kLeastBatch = std::size_t(1) << 20;
+  return PackPlainText(text, starts, std::max(kLeastBatch, text.size() / 64));
+}
+
+// Each batch of words is sorted and packed into a run as soon as it is
+// gathered; the references to the text are then needed no more, and once
+// the last run is made the text is not either. With more than one run, the
+// runs are merged.
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
+                                 std::size_t batchWords) {
+  batchWords = std::max<std::size_t>(batchWords, 1);
+  TPlainWords words;
+  // Room for most texts' words (a batch may still grow past it).
+  words.reserve(std::min(batchWords, text.size() / 8 + 16) + kChunk);
+  TPlainWordGatherer gatherer(text, words);
+  bool more = gatherer.Gather(batchWords);
+  if (!more) return PackWords(text.data(), words, starts);
+  std::vector<TEntryList::TBytes> runs;
+  std::vector<std::size_t> counts;
+  for (;;) {
+    runs.push_back(PackWords(text.data(), words, starts));
+    counts.push_back(starts.size() - 1);
+    if (!more) break;
+    words.clear();
+    more = gatherer.Gather(batchWords);
+  }
+  words = TPlainWords();
+  starts = TEntryList::TStarts();
+  text = TFileBytes();
+  return MergeRuns(runs, counts, starts);
 }
 
 }  // namespace quorvel

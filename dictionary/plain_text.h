@@ -19,5 +19,11 @@ namespace quorvel {
 // reallocated. The text must be shorter than 2^32 bytes.
 inline constexpr std::size_t kPlainTextSpare = 64;
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts);
+// The same in batches of `batchWords` words or more (PackPlainText picks the
+// size from the text's), each sorted and packed on its own, then merged; the
+// result does not depend on the batches' size. With more than one batch the
+// text is freed once the last is packed.
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
+                                 std::size_t batchWords);
 
 }  // namespace quorvel

@@ -95,6 +95,7 @@ void TWordsOfOneLength::LinkVariants() {
   // buckets and counts their members, the second places the members.
   const std::size_t entries = Count() * length_;
   bucketSlots_.assign(TableSize(entries), TSlot{});
+  bucketBits_.assign(bucketSlots_.size() / 8, 0);
   std::vector<std::uint32_t> bucketOf(entries);
   std::vector<std::uint32_t> sizes;
   const auto byHashAlone = [](std::uint32_t) { return true; };  // a hash names one bucket
@@ -102,6 +103,7 @@ void TWordsOfOneLength::LinkVariants() {
     const std::string_view word = Capitals(id);
     for (std::size_t i = 0; i < length_; ++i) {
       const std::uint64_t blanked = hashes_[id] ^ Key(i, word[i]);
+      MarkBucket(blanked);
       TSlot& slot = bucketSlots_[Find(bucketSlots_, blanked, byHashAlone)];
       if (slot.id == kEmpty) {
         slot = {static_cast<std::uint32_t>(blanked), static_cast<std::uint32_t>(sizes.size())};
@@ -131,7 +133,9 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
   if (!bucketSlots_.empty()) {
     const auto byHashAlone = [](std::uint32_t) { return true; };
     for (std::size_t i = 0; i < length_; ++i) {
-      const TSlot& slot = bucketSlots_[Find(bucketSlots_, hash ^ Key(i, capitals[i]), byHashAlone)];
+      const std::uint64_t blanked = hash ^ Key(i, capitals[i]);
+      if (!MayHaveBucket(blanked)) continue;
+      const TSlot& slot = bucketSlots_[Find(bucketSlots_, blanked, byHashAlone)];
       if (slot.id == kEmpty) continue;
       for (std::uint32_t m = bucketStart_[slot.id]; m < bucketStart_[slot.id + 1]; ++m) {
         if (variantAt(i, Capitals(members_[m]))) ids.push_back(members_[m]);

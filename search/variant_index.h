@@ -84,6 +84,19 @@ class TWordsOfOneLength {
   // buckets may meet in one when their hashes collide, so members are
   // checked before they count.
   std::vector<TSlot> bucketSlots_;
+  // A bit per hash value modulo its size, 8 bits a bucket slot (so at least
+  // 16 a bucket), set for every bucket's hash. Most words asked about have no
+  // variant, and nearly all of their probes end at a clear bit, which stays
+  // in the processor's nearest cache, instead of in the table.
+  std::vector<std::uint64_t> bucketBits_;
+  void MarkBucket(std::uint64_t hash) {
+    const std::size_t bit = hash & (bucketBits_.size() * 64 - 1);
+    bucketBits_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+  }
+  bool MayHaveBucket(std::uint64_t hash) const {
+    const std::size_t bit = hash & (bucketBits_.size() * 64 - 1);
+    return (bucketBits_[bit / 64] >> (bit % 64)) & 1;
+  }
   std::vector<std::uint32_t> bucketStart_;
   std::vector<std::uint32_t> members_;
 };
