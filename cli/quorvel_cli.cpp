@@ -1,7 +1,7 @@
 // quorvel-cli: the one-letter search for one or many base words, word ladders,
-// patterns, dictionary conversion and range listing from a terminal or a
-// script. Messages go to stderr as "quorvel-cli: <text>"; results go to
-// stdout in one write.
+// patterns, anagrams, racks and phrases (letter_commands.cpp), dictionary
+// conversion and range listing from a terminal or a script. Messages go to stderr as "quorvel-cli:
+// <text>"; results go to stdout in one write.
 //
 // Each command is a function that adds its subcommand and returns how to run
 // it (TCommand); Run lists them once, and everything they share lives in
@@ -18,6 +18,7 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_support.h"
+#include "cli/letter_commands.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -25,12 +26,9 @@
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
-#include "search/word_pattern.h"
 
 namespace quorvel::cli {
 namespace {
-
-constexpr const char* kProgram = "quorvel-cli";
 
 constexpr const char* kExitCodesText =
     "Exit codes:\n"
@@ -39,35 +37,6 @@ constexpr const char* kExitCodesText =
     "     output could not be written, an existing output file was not\n"
     "     overwritten, or there is no ladder\n"
     "  2  the command line could not be understood\n";
-
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
-
-// Reports a usage error and returns its exit code.
-int UsageError(const std::string& text) {
-  Say(text);
-  Say(std::string("see '") + kProgram + " --help'");
-  return kExitUsage;
-}
-
-// `c` as a message shows it: as itself when printable, else as \xHH.
-std::string Shown(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x20 && byte < 0x7F) return std::string(1, c);
-  const char* const digits = "0123456789ABCDEF";
-  return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
-}
-
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
-}
 
 // The base words of standard input, one a line; a line ends in LF or CR LF,
 // and blank lines (nothing but spaces and tabs) are skipped.
@@ -177,46 +146,6 @@ TCommand AddLadderCommand(CLI::App& app) {
               return kExitFailure;
             }
             WriteLines(ladder);
-            return kExitOk;
-          }};
-}
-
-TCommand AddMatchCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    std::vector<std::string> patterns;
-  };
-  auto options = std::make_shared<TOptions>();
-  CLI::App* command = app.add_subcommand(
-      "match",
-      "Print the words that match PATTERN, in capitals and dictionary order: '?'\n"
-      "  stands for any one letter, '*' for any run of letters (also none), and\n"
-      "  letters match either case. With several patterns, each line is the\n"
-      "  pattern in capitals, a tab and one word. Quote patterns from the shell:\n"
-      "    $ quorvel-cli match 'l?ck'      $ quorvel-cli match 'q*z' 'z?z?'\n"
-      "    LACK                            Q*Z<tab>QUARTZ\n"
-      "    LICK                            Q*Z<tab>QUIZ\n"
-      "    LOCK                            Z?Z?<tab>ZEZE\n"
-      "    LUCK                            Z?Z?<tab>ZIZZ");
-  AddDictionaryOption(*command, options->dictionary);
-  command->add_option("PATTERN", options->patterns, "Patterns of letters, ? and *")
-      ->required()
-      ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            for (const std::string& pattern : options->patterns) {
-              if (pattern.empty()) return UsageError("match: a pattern must not be empty");
-              if (const std::optional<char> invalid = InvalidPatternCharacter(pattern)) {
-                return UsageError("match: '" + Shown(*invalid) + "' in pattern '" + pattern +
-                                  "' is not a letter, '?' or '*'");
-              }
-            }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            std::vector<std::vector<std::string>> found(options->patterns.size());
-            for (std::size_t i = 0; i < found.size(); ++i) {
-              FindPatternMatches(*dic, options->patterns[i], found[i]);
-            }
-            WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
             return kExitOk;
           }};
 }
@@ -336,8 +265,9 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App* command
 int Run(int argc, char** argv) {
   CLI::App app(
       "Lists the words of a dictionary that differ from a base word in exactly one\n"
-      "letter, word ladders and the words that match a pattern; converts dictionary\n"
-      "files and lists ranges of words.",
+      "letter, word ladders, the words that match a pattern, anagrams, the words of\n"
+      "a rack and anagram phrases; converts dictionary files and lists ranges of\n"
+      "words.",
       kProgram);
   app.require_subcommand(1);
   // One --help shows every command with its options.
@@ -351,8 +281,8 @@ int Run(int argc, char** argv) {
   app.get_formatter()->column_width(26);
 
   const std::vector<TCommand> commands{
-      AddVariantsCommand(app), AddPackCommand(app),  AddWordsCommand(app),
-      AddLadderCommand(app),   AddMatchCommand(app),
+      AddVariantsCommand(app), AddPackCommand(app),    AddWordsCommand(app), AddLadderCommand(app),
+      AddMatchCommand(app),    AddAnagramCommand(app), AddRackCommand(app),  AddPhrasesCommand(app),
   };
 
   try {

@@ -130,8 +130,7 @@ void BM_Pattern(benchmark::State& state) {
   const char* pattern = kPatterns[state.range(0)];
   std::vector<std::string> results;
   for (auto _ : state) {
-    results.clear();
-    FindPatternMatches(dic, pattern, results);
+    results = FindPatternMatches(dic, {pattern, "", ""});
     benchmark::DoNotOptimize(results.data());
   }
   state.SetLabel(pattern);

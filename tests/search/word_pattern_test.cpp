@@ -16,33 +16,54 @@ using testing::PackWords;
 using testing::TTempDir;
 using Words = std::vector<std::string>;
 
-Words Matches(TDic& dic, const std::string& pattern) {
-  Words results;
-  FindPatternMatches(dic, pattern, results);
-  return results;
+Words Matches(TDic& dic, const std::string& pattern, const std::string& with = "",
+              const std::string& without = "") {
+  return FindPatternMatches(dic, {pattern, with, without});
 }
 
-TEST(WordPattern, InvalidCharacterIsTheFirstOne) {
+TEST(WordPattern, FaultIsTheFirstOne) {
+  using TKind = TPatternFault::TKind;
   struct TCase {
     const char* pattern;
-    std::optional<char> invalid;
+    std::optional<TKind> kind;
+    const char* text;
   };
   const TCase cases[] = {
-      {"l?ck", std::nullopt},
-      {"*ICK", std::nullopt},
-      {"", std::nullopt},
-      {"aZ*?", std::nullopt},
-      {"l.ck", '.'},
-      {"a b", ' '},
-      {"l-*", '-'},
-      {"[a]", '['},
-      {"caf\xE9", '\xE9'},
-      {"a1", '1'},
-      {"@", '@'},
-      {"`{", '`'},
+      {"l?ck", std::nullopt, ""},
+      {"*ICK", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"aZ*?@#", std::nullopt, ""},
+      {"[abc][^a-eZ]x[A-C]", std::nullopt, ""},
+      {"[a]", std::nullopt, ""},
+      {"l.ck", TKind::Character, "."},
+      {"a b", TKind::Character, " "},
+      {"l-*", TKind::Character, "-"},
+      {"caf\xE9", TKind::Character, "\xE9"},
+      {"a1", TKind::Character, "1"},
+      {"`{", TKind::Character, "`"},
+      {"a]", TKind::Character, "]"},
+      {"[a?]", TKind::SetCharacter, "?"},
+      {"[a-?]", TKind::SetCharacter, "?"},
+      {"[^[a]", TKind::SetCharacter, "["},
+      {"x[ab", TKind::OpenSet, "[ab"},
+      {"[", TKind::OpenSet, "["},
+      {"?[]", TKind::EmptySet, "[]"},
+      {"[^]", TKind::EmptySet, "[^]"},
+      {"[^a-z]", TKind::EmptySet, "[^a-z]"},
+      {"[^A-Mn-z]", TKind::EmptySet, "[^A-Mn-z]"},
+      {"[z-a]", TKind::BackwardRange, "z-a"},
+      {"[-a]", TKind::LoneDash, "-"},
+      {"[a-]", TKind::LoneDash, "-"},
+      {"[a-c-e]", TKind::LoneDash, "-"},
+      {"l.[", TKind::Character, "."},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(InvalidPatternCharacter(c.pattern), c.invalid) << c.pattern;
+  for (const TCase& c : cases) {
+    const std::optional<TPatternFault> fault = PatternFault(c.pattern);
+    ASSERT_EQ(fault.has_value(), c.kind.has_value()) << c.pattern;
+    if (!fault) continue;
+    EXPECT_EQ(fault->kind, *c.kind) << c.pattern;
+    EXPECT_EQ(fault->text, c.text) << c.pattern;
+  }
 }
 
 TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
@@ -75,7 +96,6 @@ TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
       {"x*", {}},
       {"*q", {}},
       {"", {}},
-      {"l.ck", {}},
   };
   for (const TCase& c : cases) EXPECT_EQ(Matches(dic, c.pattern), c.expected) << c.pattern;
   EXPECT_EQ(Matches(dic, "*").size(), 15u);

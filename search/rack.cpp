@@ -1,0 +1,33 @@
+#include "search/rack.h"
+
+#include <algorithm>
+
+#include "search/dictionary_words.h"
+#include "search/letter_counts.h"
+#include "search/variant_search.h"
+
+namespace quorvel {
+
+std::vector<std::string> FindRackWords(TDic& dic, const TRackQuery& query) {
+  std::vector<std::string> found;
+  const TRackLetters rack(query.letters);
+  if (query.reuse) {
+    const std::uint32_t allowed = rack.letters.Mask();
+    const std::uint32_t required = TRackLetters(query.required).letters.Mask();
+    VisitWords(dic, {'a', 'z', query.shortest, SIZE_MAX}, [&](std::string_view word) {
+      const std::optional<std::uint32_t> mask = LetterMaskOf(word);
+      if (mask && (*mask & ~allowed) == 0 && (*mask & required) == required) {
+        found.push_back(Capitalise(word));
+      }
+    });
+  } else {
+    VisitWords(dic, {'a', 'z', query.shortest, rack.Size()}, [&](std::string_view word) {
+      if (rack.MakesWord(word)) found.push_back(Capitalise(word));
+    });
+  }
+  std::stable_sort(found.begin(), found.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  return found;
+}
+
+}  // namespace quorvel
