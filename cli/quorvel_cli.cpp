@@ -262,6 +262,37 @@ std::string UsageErrorText(const CLI::ParseError& error, const CLI::App* command
   return error.what();
 }
 
+// CLI11 takes an argument written "[a,b]" as the list of "a" and "b" (and
+// "[ab]" as "ab") when an option or argument takes several values, so a
+// pattern such as "[a-c]*[st]" would never reach its command whole. Such
+// arguments are parsed with kBracketMark in front, which every option drops
+// again (UnmarkBracketedArguments).
+constexpr char kBracketMark = '\x1F';
+
+std::vector<std::string> MarkBracketedArguments(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].size() >= 2 && args[i].front() == '[' && args[i].back() == ']') {
+      args[i].insert(args[i].begin(), kBracketMark);
+    }
+  }
+  return args;
+}
+
+void UnmarkBracketedArguments(CLI::App& app) {
+  for (CLI::App* command : app.get_subcommands({})) {
+    for (CLI::Option* option : command->get_options()) {
+      if (option->get_expected_max() == 0) continue;  // a flag
+      option->transform(
+          [](std::string value) {
+            if (value.size() > 2 && value.front() == kBracketMark) value.erase(0, 1);
+            return value;
+          },
+          "", "");
+    }
+  }
+}
+
 int Run(int argc, char** argv) {
   CLI::App app(
       "Lists the words of a dictionary that differ from a base word in exactly one\n"
@@ -284,13 +315,17 @@ int Run(int argc, char** argv) {
       AddVariantsCommand(app), AddPackCommand(app),    AddWordsCommand(app), AddLadderCommand(app),
       AddMatchCommand(app),    AddAnagramCommand(app), AddRackCommand(app),  AddPhrasesCommand(app),
   };
+  UnmarkBracketedArguments(app);
 
   try {
     if (const std::optional<std::string> error = CommandWordError(app, argc, argv)) {
       return UsageError(*error);
     }
+    std::vector<std::string> marked = MarkBracketedArguments(argc, argv);
+    std::vector<char*> markedArgv;
+    for (std::string& arg : marked) markedArgv.push_back(arg.data());
     try {
-      app.parse(argc, argv);
+      app.parse(argc, markedArgv.data());
     } catch (const CLI::CallForAllHelp&) {
       WriteOut(app.help("", CLI::AppFormatMode::All));
       return kExitOk;
