@@ -70,6 +70,14 @@ TLetterCounts LettersLeft(const TPhraseQuery& query) {
   return left;
 }
 
+// The --with words in capitals and dictionary order.
+std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
+  std::vector<std::string> with;
+  for (const std::string& word : query.with) with.push_back(Capitalise(word));
+  std::sort(with.begin(), with.end());
+  return with;
+}
+
 // The words of `dic` that fit `left` and are long enough, in capitals, in
 // dictionary order and once each; with `distinct`, never a --with word,
 // which a line already holds.
@@ -97,19 +105,12 @@ std::vector<TCandidate> Candidates(TDic& dic, const TPhraseQuery& query,
                           }),
               found.end());
   if (query.distinct) {
+    const std::vector<std::string> with = WithCapitals(query);
     std::erase_if(found, [&](const TCandidate& candidate) {
-      return std::find(query.with.begin(), query.with.end(), candidate.capitals) !=
-             query.with.end();
+      return std::binary_search(with.begin(), with.end(), candidate.capitals);
     });
   }
   return found;
-}
-
-std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
-  std::vector<std::string> with;
-  for (const std::string& word : query.with) with.push_back(Capitalise(word));
-  std::sort(with.begin(), with.end());
-  return with;
 }
 
 // The most dictionary words in a line, the --with words left out.
@@ -143,6 +144,10 @@ class TPhraseLister {
       weight *= std::uint64_t{left.count[static_cast<std::size_t>(letter)]} + 1;
     }
     radix_ = weight;
+    for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
+      keys_.push_back(LettersKey(candidates_[j].lanes));
+      sameLetters_[keys_.back()].push_back(j);
+    }
     chosen_.reserve(mostWords);
     const TLanes lanes(left);
     if (lanes.Empty()) {
@@ -152,7 +157,7 @@ class TPhraseLister {
     if (mostWords == 0) return;
     std::vector<std::uint32_t> all(candidates_.size());
     for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
-    Walk(StateOf(lanes, left.Total(), mostWords, all), 0);
+    Walk(StateOf(lanes, LettersKey(lanes), left.Total(), mostWords, all), 0);
   }
 
  private:
@@ -169,20 +174,23 @@ class TPhraseLister {
     std::vector<TNext> next;  // in dictionary order
   };
 
-  // The state of letters `left` (`total` of them) with at most `words`
-  // words to come; made, with its next words, on first need. `fitting` holds
-  // (at least) the candidates that fit `left`, in order.
-  const TState* StateOf(const TLanes& left, std::size_t total, std::size_t words,
-                        const std::vector<std::uint32_t>& fitting) {
+  // The state of letters `left` (`total` of them, of key `letters`) with at
+  // most `words` words to come; made, with its next words, on first need.
+  // `fitting` holds (at least) the candidates that fit `left`, in order.
+  const TState* StateOf(const TLanes& left, std::uint64_t letters, std::size_t total,
+                        std::size_t words, const std::vector<std::uint32_t>& fitting) {
     // More words than the letters allow change nothing.
     words = std::min(words, total / shortest_);
-    std::uint64_t key = 0;
-    for (int letter = 0; letter < kLetters; ++letter) key += left.Count(letter) * weights_[letter];
-    key += radix_ * words;
+    const std::uint64_t key = letters + radix_ * words;
     if (const auto known = states_.find(key); known != states_.end()) return known->second.get();
     auto state = std::make_unique<TState>();
     std::vector<std::uint32_t> fits;
-    if (words > 0) {
+    if (words == 1) {
+      // The last word: one with exactly the letters left.
+      if (const auto same = sameLetters_.find(letters); same != sameLetters_.end()) {
+        for (const std::uint32_t j : same->second) state->next.push_back({j, 0, nullptr});
+      }
+    } else if (words > 1) {
       for (const std::uint32_t j : fitting) {
         const TCandidate& word = candidates_[j];
         if (word.length <= total && left.Fits(word.lanes)) fits.push_back(j);
@@ -195,7 +203,13 @@ class TPhraseLister {
         state->next.push_back({j, 0, nullptr});
         continue;
       }
-      const TState* after = StateOf(rest, total - word.length, words - 1, fits);
+      const std::uint64_t restLetters = letters - keys_[j];
+      const std::size_t restTotal = total - word.length;
+      // A last word needs a candidate of exactly those letters; most lack one.
+      if (std::min(words - 1, restTotal / shortest_) == 1 && !sameLetters_.contains(restLetters)) {
+        continue;
+      }
+      const TState* after = StateOf(rest, restLetters, restTotal, words - 1, fits);
       // Whether words from j on (after j, with distinct words) can finish it.
       const std::uint32_t follower = j + (distinct_ ? 1 : 0);
       const auto from =
@@ -206,6 +220,12 @@ class TPhraseLister {
       }
     }
     return states_.emplace(key, std::move(state)).first->second.get();
+  }
+
+  std::uint64_t LettersKey(const TLanes& lanes) const {
+    std::uint64_t key = 0;
+    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
+    return key;
   }
 
   // Prints every line that goes on from `state` with its next words from
@@ -258,6 +278,9 @@ class TPhraseLister {
   std::uint64_t weights_[kLetters];
   std::uint64_t radix_ = 1;
   std::unordered_map<std::uint64_t, std::unique_ptr<TState>> states_;
+  std::vector<std::uint64_t> keys_;  // each candidate's letters, as a key
+  // The candidates of each set of letters, by its key, in order.
+  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sameLetters_;
   std::vector<std::uint32_t> chosen_;
   std::string line_;      // the chosen words, as Walk goes
   std::string withLine_;  // the chosen words and the --with words

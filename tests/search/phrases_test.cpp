@@ -1,0 +1,322 @@
+// Anagram phrases: small dictionaries against a brute force that tries every
+// multiset of words, and the real word list against a count by dynamic
+// programming over letter counts that never makes a line.
+
+#include "search/phrases.h"
+
+#include <algorithm>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dictionary/UDict.h"
+#include "search/letter_counts.h"
+#include "search/variant_search.h"
+#include "tests/dictionary/engine_fixtures.h"
+
+namespace quorvel {
+namespace {
+
+using testing::AddRaw;
+using testing::PackWords;
+using testing::TTempDir;
+using Words = std::vector<std::string>;
+
+TPhraseQuery Query(const std::string& phrase, std::size_t maxWords = SIZE_MAX,
+                   std::size_t shortest = 1, Words with = {}, bool distinct = false) {
+  return {phrase, maxWords, shortest, std::move(with), distinct};
+}
+
+// Every line by trying each multiset of the distinct capitals of `words`
+// (sorted), then sorting the lines.
+class TBruteForce {
+ public:
+  TBruteForce(const Words& words, const TPhraseQuery& query) : query_(query) {
+    for (const std::string& word : words) {
+      if (word.size() >= query.shortest && TLetterCounts::Of(word)) {
+        words_.push_back(Capitalise(word));
+      }
+    }
+    std::sort(words_.begin(), words_.end());
+    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    for (const std::string& word : query.with) with_.push_back(Capitalise(word));
+    left_ = TRackLetters(query.phrase).letters;
+    for (const std::string& word : with_) Take(word, -1);
+  }
+
+  Words Lines() {
+    Words chosen;
+    if (Fits()) Try(0, chosen);
+    std::sort(lines_.begin(), lines_.end());
+    return lines_;
+  }
+
+ private:
+  void Take(const std::string& word, int sign) {
+    for (const char c : word) left_.count[static_cast<std::size_t>(c - 'A')] += sign;
+  }
+  // Whether no count went below 0 (they are bytes, so it wrapped).
+  bool Fits() const {
+    return std::all_of(left_.count.begin(), left_.count.end(), [](auto c) { return c < 128; });
+  }
+  void Try(std::size_t from, Words& chosen) {
+    if (left_.Total() == 0) {
+      Words line = chosen;
+      line.insert(line.end(), with_.begin(), with_.end());
+      if (line.empty() || line.size() > query_.maxWords) return;
+      std::sort(line.begin(), line.end());
+      if (query_.distinct && std::adjacent_find(line.begin(), line.end()) != line.end()) return;
+      std::string text;
+      for (const std::string& word : line) text += (text.empty() ? "" : " ") + word;
+      lines_.push_back(text);
+      return;
+    }
+    for (std::size_t i = from; i < words_.size(); ++i) {
+      Take(words_[i], -1);
+      if (Fits()) {
+        chosen.push_back(words_[i]);
+        Try(i, chosen);
+        chosen.pop_back();
+      }
+      Take(words_[i], +1);
+    }
+  }
+
+  const TPhraseQuery& query_;
+  Words words_;
+  Words with_;
+  TLetterCounts left_;
+  Words lines_;
+};
+
+// The lines by their number of words, as CountPhrases gives them.
+std::vector<TPhraseCount> CountsOf(const Words& lines) {
+  std::vector<TPhraseCount> counts;
+  for (const std::string& line : lines) {
+    const auto words = static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+    if (counts.size() <= words) counts.resize(words + 1);
+    ++counts[words];
+  }
+  return counts;
+}
+
+// Counts without the trailing zeros, so that lengths need not agree.
+std::vector<TPhraseCount> Trimmed(std::vector<TPhraseCount> counts) {
+  while (!counts.empty() && counts.back() == 0) counts.pop_back();
+  return counts;
+}
+
+const Words kWords{"a",   "act",  "at",   "cat", "dog", "god",  "i",    "is",   "it",   "sit",
+                   "sat", "star", "tar",  "rat", "art", "tsar", "arts", "rats", "stat", "tat",
+                   "ta",  "as",   "tact", "o",   "go",  "do",   "odd",  "ado",  "toad", "dot"};
+
+TEST(Phrases, ListsEveryMultisetOnceInDictionaryOrder) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, kWords);
+  const TPhraseQuery queries[] = {
+      Query("cat"),
+      Query("Tact, at!"),
+      Query("star rats"),
+      Query("star rats", 2),
+      Query("star rats", 3, 2),
+      Query("star rats", SIZE_MAX, 3),
+      Query("star rats", SIZE_MAX, 1, {}, true),
+      Query("dog god"),
+      Query("dog god", SIZE_MAX, 1, {"dog"}),
+      Query("dog god", SIZE_MAX, 1, {"dog"}, true),
+      Query("dog god", 2, 1, {"dog", "god"}),
+      Query("taco dig", SIZE_MAX, 1, {"zz"}),
+      Query("a a a a", SIZE_MAX, 1, {"a"}),
+      Query("a a a a", SIZE_MAX, 1, {}, true),
+      Query("toad dots", SIZE_MAX, 1, {"xq"}),
+      Query("toad dots", 3, 1, {"sod"}),
+      Query("atat", 1),
+      Query("qqq"),
+  };
+  for (const TPhraseQuery& query : queries) {
+    SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords) + " --min-length " +
+                 std::to_string(query.shortest) + (query.distinct ? " --distinct" : ""));
+    const Words expected = TBruteForce(kWords, query).Lines();
+    EXPECT_EQ(FindPhrases(dic, query), expected);
+    EXPECT_EQ(Trimmed(CountPhrases(dic, query)), Trimmed(CountsOf(expected)));
+  }
+}
+
+TEST(Phrases, SmallCasesAsWritten) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, {"a", "aa", "b", "ba"});
+  EXPECT_EQ(FindPhrases(dic, Query("aab")), (Words{"A A B", "A BA", "AA B"}));
+  EXPECT_EQ(FindPhrases(dic, Query("aab", 2)), (Words{"A BA", "AA B"}));
+  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 2)), Words{});
+  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 2, {"b"})), Words{"AA B"});
+  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 1, {"aab"})), Words{"AAB"});
+  EXPECT_EQ(FindPhrases(dic, Query("aa", SIZE_MAX, 1, {}, true)), Words{"AA"});
+  EXPECT_EQ(CountPhrases(dic, Query("aab", SIZE_MAX, 1, {"aab"})),
+            (std::vector<TPhraseCount>{0, 1}));
+}
+
+TEST(Phrases, RepeatsCaseAndOtherBytesInTheDictionary) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  // As a packed file made elsewhere may hold them: out of order, repeated,
+  // in capitals, with a digit or a byte above 0x7F.
+  AddRaw(dic, {"\x80"
+               "ta",
+               "\x80"
+               "at",
+               "\x82",
+               "\x80"
+               "AT",
+               "\x80"
+               "a1",
+               "\x80"
+               "t\xE9",
+               "\x80"
+               "t",
+               "\x80"
+               "a"});
+  EXPECT_EQ(FindPhrases(dic, Query("tata")),
+            (Words{"A A T T", "A AT T", "A T TA", "AT AT", "AT TA", "TA TA"}));
+}
+
+TEST(Phrases, EmptyAndOneWordDictionaries) {
+  TTempDir dir;
+  TDic empty(dir.Dir());
+  EXPECT_EQ(FindPhrases(empty, Query("stone")), Words{});
+  EXPECT_EQ(FindPhrases(empty, Query("stone", SIZE_MAX, 1, {"stone"})), Words{"STONE"});
+  EXPECT_EQ(Trimmed(CountPhrases(empty, Query("stone"))), std::vector<TPhraseCount>{});
+  TDic one(dir.Dir());
+  PackWords(one, {"stone"});
+  EXPECT_EQ(FindPhrases(one, Query("notes")), Words{"STONE"});
+  EXPECT_EQ(FindPhrases(one, Query("notes notes")), Words{"STONE STONE"});
+  EXPECT_EQ(FindPhrases(one, Query("notes notes", SIZE_MAX, 1, {}, true)), Words{});
+  EXPECT_EQ(FindPhrases(one, Query("notes", SIZE_MAX, 6)), Words{});
+}
+
+TEST(Phrases, VisitorStopsTheSearch) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, kWords);
+  Words seen;
+  ForEachPhrase(dic, Query("star rats"), [&seen](std::string_view line) {
+    seen.emplace_back(line);
+    return seen.size() < 3;
+  });
+  const Words all = FindPhrases(dic, Query("star rats"));
+  ASSERT_GT(all.size(), 3u);
+  EXPECT_EQ(seen, Words(all.begin(), all.begin() + 3));
+}
+
+TEST(Phrases, QueryErrors) {
+  EXPECT_EQ(PhraseQueryError(Query("cat")), std::nullopt);
+  EXPECT_EQ(PhraseQueryError(Query(std::string(64, 'a') + "!")), std::nullopt);
+  EXPECT_EQ(PhraseQueryError(Query("cat", 1, 1, {"cat"})), std::nullopt);
+  EXPECT_EQ(PhraseQueryError(Query("1 2 3")), "the phrase has no letters");
+  EXPECT_EQ(PhraseQueryError(Query(std::string(65, 'a'))),
+            "the phrase has 65 letters, more than 64");
+  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {"cart"})),
+            "the phrase lacks letters of the --with word 'cart'");
+  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {"at", "t"})),
+            "the phrase lacks letters of the --with word 't'");
+  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {""})),
+            "the --with word '' is not made of letters a to z alone");
+  EXPECT_EQ(PhraseQueryError(Query("cat", 1, 1, {"c", "a"})),
+            "2 --with words are more than --words 1");
+  EXPECT_EQ(PhraseQueryError(Query("caat", SIZE_MAX, 1, {"a", "A"}, true)),
+            "the --with word 'A' is given twice, but --distinct uses a word once");
+}
+
+TEST(Phrases, CountsBeyond64BitsStayAtTheLargest) {
+  EXPECT_EQ(CountText(0), "0");
+  EXPECT_EQ(CountText(~TPhraseCount{0}), "340282366920938463463374607431768211455");
+}
+
+// The lines by number of words, by dynamic programming over every
+// sub-multiset of the phrase's letters: each word an item used any number
+// of times (or once, for distinct lines), the counts kept by the number of
+// words taken. Independent of the search: no order of letters, no memo.
+std::vector<TPhraseCount> OracleCounts(const Words& words, const TPhraseQuery& query) {
+  const TLetterCounts phrase = TRackLetters(query.phrase).letters;
+  std::size_t states = 1;
+  std::size_t radix[kLetters];
+  for (int l = 0; l < kLetters; ++l) {
+    radix[l] = states;
+    states *= phrase.count[static_cast<std::size_t>(l)] + 1u;
+  }
+  const std::size_t most = std::min<std::size_t>(query.maxWords, phrase.Total());
+  std::vector<std::vector<TPhraseCount>> ways(states, std::vector<TPhraseCount>(most + 1));
+  ways[0][0] = 1;
+  for (const std::string& word : words) {
+    const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
+    if (!counts || word.size() < query.shortest || phrase.Lacking(*counts) > 0) continue;
+    // The states that can take the word: the word plus each sub-multiset
+    // of what the phrase has beyond it, counted up digit by digit.
+    std::size_t offset = 0;
+    std::size_t room[kLetters];
+    for (int l = 0; l < kLetters; ++l) {
+      offset += counts->count[static_cast<std::size_t>(l)] * radix[l];
+      room[l] =
+          phrase.count[static_cast<std::size_t>(l)] - counts->count[static_cast<std::size_t>(l)];
+    }
+    std::vector<std::size_t> takers;
+    std::size_t digits[kLetters] = {};
+    for (std::size_t s = offset;;) {
+      takers.push_back(s);
+      int l = 0;
+      while (l < kLetters && digits[l] == room[l]) {
+        s -= digits[l] * radix[l];
+        digits[l++] = 0;
+      }
+      if (l == kLetters) break;
+      ++digits[l];
+      s += radix[l];
+    }
+    // Upwards lets a word be used again; downwards only once.
+    if (query.distinct) std::reverse(takers.begin(), takers.end());
+    for (const std::size_t s : takers) {
+      for (std::size_t k = 1; k <= most; ++k) ways[s][k] += ways[s - offset][k - 1];
+    }
+  }
+  return ways[states - 1];
+}
+
+TEST(PhrasesOnRealWords, CountsAndLinesAgreeWithDynamicProgramming) {
+  const Words& words = testing::RealWords();
+  ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, words);
+  for (const TPhraseQuery& query :
+       {Query("christmas eve"), Query("christmas eve", 3, 3), Query("quorvel puzzle"),
+        Query("quorvel puzzle", 3, 3), Query("word ladder"), Query("word ladder", 3, 3),
+        Query("word ladder", SIZE_MAX, 1, {}, true), Query("william shakespeare", 3, 3)}) {
+    SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords));
+    const std::vector<TPhraseCount> expected = Trimmed(OracleCounts(words, query));
+    EXPECT_EQ(Trimmed(CountPhrases(dic, query)), expected);
+    // The lines themselves: each in order, of the phrase's letters, the
+    // lines in order, as many of each length as the count says.
+    std::vector<TPhraseCount> listed;
+    std::string previous;
+    const TLetterCounts letters = TRackLetters(query.phrase).letters;
+    bool sound = true;
+    ForEachPhrase(dic, query, [&](std::string_view line) {
+      std::string text(line);
+      sound =
+          sound && (previous.empty() || previous < text) && TRackLetters(text).letters == letters;
+      previous = text;
+      const auto n = static_cast<std::size_t>(std::count(line.begin(), line.end(), ' ')) + 1;
+      if (listed.size() <= n) listed.resize(n + 1);
+      ++listed[n];
+      return sound;
+    });
+    EXPECT_TRUE(sound) << previous;
+    EXPECT_EQ(listed, expected);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
