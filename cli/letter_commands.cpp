@@ -201,6 +201,7 @@ TCommand AddPhrasesCommand(CLI::App& app) {
       ->add_option("--with", options->with,
                    "A word every line holds, made of PHRASE's letters;\n"
                    "need not be in the dictionary (may be given again)")
+      ->allow_extra_args(false)
       ->type_name("WORD");
   command->add_flag("--distinct", options->distinct, "Each word at most once in a line");
   command->add_flag("--count", options->count,

@@ -599,6 +599,90 @@ TEST(Cli, MatchListsTheWordsOfEachPattern) {
   }
 }
 
+// A packed file made elsewhere may hold words of any bytes; '?' and '*'
+// stand for the letters a to z alone.
+TEST(Cli, MatchWildcardsTakeNoDigitBlankControlOrHighByte) {
+  TTempDir dir;
+  const std::string dic = dir.Write("odd.dic", Packed({"a c", "a1c",
+                                                       "a\x1A"
+                                                       "c",
+                                                       "a\x80"
+                                                       "c",
+                                                       "a\xE9"
+                                                       "c",
+                                                       "abc", "abc1"}));
+  for (const char* pattern : {"a?c", "*", "a*", "*c", "?b?", "[a-z]*", "@*", "*#"}) {
+    const TResult result = RunCli(dir, {"match", "-d", dic, pattern});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "ABC\n") << pattern;
+  }
+}
+
+TEST(Cli, LetterToolsPrintCapitalsAndTabbedLines) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", kPlainText);
+  struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } const cases[] = {
+      {{"anagram", "kcil"}, "LICK\n"},
+      {{"anagram", "ICEL"}, "LICE\n"},
+      {{"anagram", "l?ck"}, "LACK\nLICK\nLOCK\n"},
+      {{"anagram", "l?ck", "zz"}, "L?CK\tLACK\nL?CK\tLICK\nL?CK\tLOCK\n"},
+      {{"rack", "kcilsx"}, "LICKS\nLICK\nSICK\n"},
+      {{"rack", "--min", "5", "kcilsx"}, "LICKS\n"},
+      {{"rack", "--min", "1", "kcil?"}, "LICKS\nLACK\nLICE\nLICK\nLIKE\nLOCK\nMILK\nPICK\nSICK\n"},
+      {{"rack", "--reuse", "--require", "k", "cilk"}, "LICK\n"},
+      {{"rack", "--reuse", "ehtlik", "ab"}, "EHTLIK\tLIKE\nEHTLIK\tTHE\n"},
+      {{"phrases", "thelick"}, "LICK THE\n"},
+      {{"phrases", "the", "lick"}, "LICK THE\n"},
+      {{"phrases", "--with", "LIKE", "the lick"}, ""},
+      {{"phrases", "--with", "the", "the lick"}, "LICK THE\n"},
+      {{"phrases", "--count", "the", "lick"}, "2 words: 1\ntotal: 1\n"},
+      {{"phrases", "--count", "zzz"}, "total: 0\n"},
+      {{"phrases", "--count", "--with", "lick", "the", "lick"}, "2 words: 1\ntotal: 1\n"},
+      {{"phrases", "--with", "e", "--with", "h", "--with", "t", "lick the"}, "E H LICK T\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{c.args.front(), "-d", dic};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.expected);
+  }
+}
+
+// phrases may print millions of lines; a reader that stops early ends it
+// quietly, and a full disk is an error.
+TEST(Cli, PhrasesStopQuietlyWhenTheReaderLeaves) {
+  TTempDir dir;
+  // Every word of one or two letters: 46,206,736 lines for 16 letters.
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    words.emplace_back(1, a);
+    for (char b = 'a'; b <= 'z'; ++b) words.push_back(std::string{a, b});
+  }
+  const std::string dic = dir.Write("short.dic", Packed(words));
+  const std::string script =
+      dir.Write("head.sh", std::string(QUORVEL_CLI_PATH) + " phrases -d " + dic +
+                               " abcdefghijklmnop 2>" + dir.File("err") + " | head -n 3\n");
+  FILE* pipe = ::popen(("sh " + script).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(out,
+            "A B C D E F G H I J K L M N O P\n"
+            "A B C D E F G H I J K L M N OP\n"
+            "A B C D E F G H I J K L M N PO\n");
+  EXPECT_EQ(ReadAll(dir.File("err")), "");
+  const TResult full = RunCli(dir, {"phrases", "-d", dic, "abcdefghij"}, WithStdout("/dev/full"));
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("Cannot write standard output"), std::string::npos) << full.err;
+}
+
 // The variants of "lick" in the word list, found without the dictionary
 // code: the lines written in lowercase a to z alone, kept once.
 std::string LickVariantsOf(const std::string& wordList) {

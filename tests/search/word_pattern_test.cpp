@@ -101,6 +101,68 @@ TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
   EXPECT_EQ(Matches(dic, "*").size(), 15u);
 }
 
+TEST(WordPattern, SetsClassesAndLetterConditions) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, {"arise", "bake", "bike", "cake", "crane", "drake", "irate", "make", "quark",
+                  "raise", "rake", "stare", "trace", "wake"});
+  struct TCase {
+    const char* pattern;
+    const char* with;
+    const char* without;
+    Words expected;
+  } const cases[] = {
+      {"[bc]ake", "", "", {"BAKE", "CAKE"}},
+      {"[^bc]ake", "", "", {"MAKE", "RAKE", "WAKE"}},
+      {"[a-c]?ke", "", "", {"BAKE", "BIKE", "CAKE"}},
+      {"[A-Cm]?KE", "", "", {"BAKE", "BIKE", "CAKE", "MAKE"}},
+      {"[^a-lw]ake", "", "", {"MAKE", "RAKE"}},
+      {"@*", "", "", {"ARISE", "IRATE"}},
+      {"#@#@", "", "", {"BAKE", "BIKE", "CAKE", "MAKE", "RAKE", "WAKE"}},
+      {"*[aeiou][^aeiou]e",
+       "",
+       "",
+       {"ARISE", "BAKE", "BIKE", "CAKE", "CRANE", "DRAKE", "IRATE", "MAKE", "RAISE", "RAKE",
+        "STARE", "TRACE", "WAKE"}},
+      {"##@#@", "", "", {"CRANE", "DRAKE", "STARE", "TRACE"}},
+      // A Wordle guess: R somewhere but not second, A third, no S, T, O or E.
+      {"?[^r]a??", "r", "stoe", {"QUARK"}},
+      {"??a??", "r", "st", {"CRANE", "DRAKE", "QUARK"}},
+      {"?ra??", "", "", {"CRANE", "DRAKE", "IRATE", "TRACE"}},
+      {"*", "rk", "", {"DRAKE", "QUARK", "RAKE"}},
+      {"*", "RK", "du", {"RAKE"}},
+      {"????e", "", "aeiou", {}},
+      {"*", "x", "", {}},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Matches(dic, c.pattern, c.with, c.without), c.expected)
+        << c.pattern << " --with " << c.with << " --without " << c.without;
+  }
+}
+
+// A packed file made elsewhere may hold any bytes; '?' and '*' stand for
+// the letters a to z alone, so no word with another byte matches them.
+TEST(WordPattern, WildcardsMatchLettersOnly) {
+  TTempDir dir;
+  TDic dic(dir.Dir());
+  PackWords(dic, {"a1c", "a c",
+                  "a\x1A"
+                  "c",
+                  "a\x80"
+                  "c",
+                  "a\xE9"
+                  "c",
+                  "abc", "ab\xFF", "aBc"});
+  EXPECT_EQ(Matches(dic, "a?c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "a*"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "a*c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*b*"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "[^a]*"), Words{});
+  EXPECT_EQ(Matches(dic, "?#?"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*", "", "b"), Words{});
+}
+
 // A pattern that begins with a letter starts at that letter's slot, and one
 // without '*' asks only for its length.
 TEST(WordPattern, AsksTheDictionaryOnlyForWhatCanMatch) {
