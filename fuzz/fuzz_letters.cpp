@@ -1,0 +1,289 @@
+// Feeds arbitrary dictionaries to the anagram, rack and phrase searches.
+// Beyond the sanitizers it checks every answer line (its letters, its words
+// in the dictionary, its order) and the whole answer: of anagrams and racks
+// against a filter over all words, of phrases, on small dictionaries and
+// phrases, against a brute force over every multiset of words, and their
+// count against CountPhrases.
+//
+// Input: a first line of up to four fields separated by spaces, LETTERS,
+// PHRASE, a --with word and a digit string of options (--words, then
+// --min-length, then a 1 for --distinct); missing ones are taken from the
+// dictionary. Then the dictionary, one line each: a line whose first byte has
+// bit 7 set is an entry as it stands, any other line a word packed against
+// the one before, so that repeats, disorder, capitals and bytes that are no
+// letters all occur, as in a packed file made elsewhere.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <set>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dictionary/UDict.h"
+#include "search/anagram.h"
+#include "search/letter_counts.h"
+#include "search/phrases.h"
+#include "search/rack.h"
+#include "search/variant_search.h"
+
+namespace quorvel {
+namespace {
+
+void Check(bool condition) {
+  if (!condition) __builtin_trap();
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  for (std::size_t at = 0; at <= text.size();) {
+    const std::size_t end = std::min(text.find(separator, at), text.size());
+    parts.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return parts;
+}
+
+// Letter counts taken here, apart from the searches' own helper: 26 ints,
+// negative where a word takes more than there is.
+struct TCounts {
+  int count[26] = {};
+  int blanks = 0;
+  bool letters = true;  // every byte a letter a to z of either case (or '?' when counted so)
+
+  TCounts(std::string_view text, bool blanksToo) {
+    for (const char c : text) {
+      const char lower = static_cast<char>(c | 0x20);
+      if (lower >= 'a' && lower <= 'z') {
+        ++count[lower - 'a'];
+      } else if (blanksToo && c == '?') {
+        ++blanks;
+      } else {
+        letters = false;
+      }
+    }
+  }
+  int Total() const {
+    int total = blanks;
+    for (const int c : count) total += c;
+    return total;
+  }
+  // How many letters of `word` these lack.
+  int Lacking(const TCounts& word) const {
+    int lacking = 0;
+    for (int i = 0; i < 26; ++i) lacking += std::max(0, word.count[i] - count[i]);
+    return lacking;
+  }
+};
+
+bool Usable(const std::string& word) { return !word.empty() && TCounts(word, false).letters; }
+
+void CheckAnagrams(TDic& dic, const std::vector<std::string>& words, const std::string& letters) {
+  if (letters.empty() || letters.size() > 255 || FirstNonLetter(letters, true)) return;
+  const TCounts given(letters, true);
+  std::vector<std::string> expected;
+  for (const std::string& word : words) {
+    if (!Usable(word) || static_cast<int>(word.size()) != given.Total()) continue;
+    if (given.Lacking(TCounts(word, false)) <= given.blanks) expected.push_back(Capitalise(word));
+  }
+  Check(FindAnagrams(dic, letters) == expected);
+}
+
+void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuery& query) {
+  const std::string& letters = query.letters;
+  if (letters.empty() || letters.size() > 255 || FirstNonLetter(letters, !query.reuse)) return;
+  if (FirstNonLetter(query.required, false)) return;
+  const TCounts given(letters, true);
+  const TCounts required(query.required, false);
+  std::vector<std::string> expected;
+  for (const std::string& word : words) {
+    if (!Usable(word) || word.size() < query.shortest) continue;
+    const TCounts counts(word, false);
+    bool made = true;
+    if (query.reuse) {
+      for (int i = 0; i < 26; ++i) {
+        made = made && (counts.count[i] == 0 || given.count[i] > 0) &&
+               (required.count[i] == 0 || counts.count[i] > 0);
+      }
+    } else {
+      made = given.Lacking(counts) <= given.blanks;
+    }
+    if (made) expected.push_back(Capitalise(word));
+  }
+  std::stable_sort(expected.begin(), expected.end(),
+                   [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
+  const std::vector<std::string> found = FindRackWords(dic, query);
+  Check(found == expected);
+  for (std::size_t i = 1; i < found.size(); ++i) Check(found[i - 1].size() >= found[i].size());
+}
+
+// Every line by trying each multiset of the distinct capitals of usable
+// words, sorted; gives up (returns false) past `limit` lines.
+class TBruteForce {
+ public:
+  TBruteForce(const std::vector<std::string>& words, const TPhraseQuery& query)
+      : query_(query), left_(query.phrase, false) {
+    for (const std::string& word : words) {
+      if (Usable(word) && word.size() >= query.shortest) words_.push_back(Capitalise(word));
+    }
+    std::sort(words_.begin(), words_.end());
+    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
+    for (const std::string& word : query.with) {
+      with_.push_back(Capitalise(word));
+      Take(with_.back(), -1);
+    }
+  }
+
+  bool Lines(std::size_t limit, std::vector<std::string>& lines) {
+    limit_ = limit;
+    std::vector<std::string> chosen;
+    if (Fits()) Try(0, chosen);
+    std::sort(lines_.begin(), lines_.end());
+    lines = lines_;
+    return lines_.size() <= limit_;
+  }
+
+ private:
+  void Take(const std::string& word, int sign) {
+    for (const char c : word) left_.count[c - 'A'] += sign;
+  }
+  bool Fits() const {
+    return std::all_of(std::begin(left_.count), std::end(left_.count),
+                       [](int c) { return c >= 0; });
+  }
+  void Try(std::size_t from, std::vector<std::string>& chosen) {
+    if (lines_.size() > limit_) return;
+    if (left_.Total() == 0) {
+      std::vector<std::string> line = chosen;
+      line.insert(line.end(), with_.begin(), with_.end());
+      if (line.empty() || line.size() > query_.maxWords) return;
+      std::sort(line.begin(), line.end());
+      if (query_.distinct && std::adjacent_find(line.begin(), line.end()) != line.end()) return;
+      std::string text;
+      for (const std::string& word : line) text += (text.empty() ? "" : " ") + word;
+      lines_.push_back(text);
+      return;
+    }
+    if (chosen.size() + with_.size() >= query_.maxWords) return;
+    for (std::size_t i = from; i < words_.size(); ++i) {
+      Take(words_[i], -1);
+      if (Fits()) {
+        chosen.push_back(words_[i]);
+        Try(i, chosen);
+        chosen.pop_back();
+      }
+      Take(words_[i], +1);
+    }
+  }
+
+  const TPhraseQuery& query_;
+  std::vector<std::string> words_;
+  std::vector<std::string> with_;
+  TCounts left_;
+  std::vector<std::string> lines_;
+  std::size_t limit_ = 0;
+};
+
+void CheckPhrases(TDic& dic, const std::vector<std::string>& words, const TPhraseQuery& query) {
+  if (PhraseQueryError(query)) return;
+  std::set<std::string> dictionary;
+  for (const std::string& word : words) {
+    if (Usable(word)) dictionary.insert(Capitalise(word));
+  }
+  std::set<std::string> with;
+  for (const std::string& word : query.with) with.insert(Capitalise(word));
+  const TCounts phrase(query.phrase, false);
+  // Each line as it comes, for the first 20,000 of them.
+  std::vector<std::string> found;
+  std::vector<TPhraseCount> counted;
+  ForEachPhrase(dic, query, [&](std::string_view line) {
+    const std::string text(line);
+    Check(found.empty() || found.back() < text);
+    const TCounts letters(text, false);
+    for (int i = 0; i < 26; ++i) Check(letters.count[i] == phrase.count[i]);
+    std::vector<std::string_view> lineWords = Split(line, ' ');
+    Check(std::is_sorted(lineWords.begin(), lineWords.end()));
+    Check(lineWords.size() <= query.maxWords);
+    for (const std::string_view word : lineWords) {
+      const std::string w(word);
+      Check(dictionary.count(w) == 1 || with.count(w) == 1);
+      Check(with.count(w) == 1 || w.size() >= query.shortest);
+    }
+    if (counted.size() <= lineWords.size()) counted.resize(lineWords.size() + 1);
+    ++counted[lineWords.size()];
+    found.push_back(text);
+    return found.size() < 20000;
+  });
+  if (found.size() >= 20000) return;
+  std::vector<TPhraseCount> counts = CountPhrases(dic, query);
+  counts.resize(std::max(counts.size(), counted.size()));
+  counted.resize(counts.size());
+  Check(counts == counted);
+  if (dictionary.size() <= 400 && phrase.Total() <= 12) {
+    std::vector<std::string> expected;
+    if (TBruteForce(words, query).Lines(20000, expected)) Check(found == expected);
+  }
+}
+
+}  // namespace
+}  // namespace quorvel
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace quorvel;
+  const std::string_view input(reinterpret_cast<const char*>(data), size);
+  std::vector<std::string_view> lines = Split(input, '\n');
+  const std::vector<std::string_view> header = Split(lines.front(), ' ');
+
+  TDic dic("/nonexistent-quorvel-fuzz/");
+  std::string previous;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::string_view line = lines[i];
+    if (!line.empty() && static_cast<unsigned char>(line[0]) >= 0x80) {
+      dic.Entries.Add(std::string(line));
+      previous = DecodeEntry(previous, line).word;
+    } else {
+      dic.Entries.Add(EncodeEntry(previous, std::string(line), false, false, false));
+      previous = std::string(line);
+    }
+  }
+  std::vector<std::string> words;
+  dic.BeginRangeAnyLength('a', 1, 'z');
+  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  if (words.size() > 5000) return 0;
+
+  const auto field = [&](std::size_t i, const std::string& otherwise) {
+    return i < header.size() && !header[i].empty() ? std::string(header[i]) : otherwise;
+  };
+  const std::string first = words.empty() ? "stone" : words.front();
+  const std::string last = words.empty() ? "notes" : words.back();
+  const std::string letters = field(0, last);
+  const std::string options = field(3, "");
+  const auto digit = [&](std::size_t i, std::size_t otherwise) -> std::size_t {
+    return i < options.size() && options[i] >= '1' && options[i] <= '9'
+               ? static_cast<std::size_t>(options[i] - '0')
+               : otherwise;
+  };
+
+  CheckAnagrams(dic, words, letters);
+  std::string blanked = letters;
+  for (std::size_t i = 0; i < blanked.size(); i += 3) blanked[i] = '?';
+  CheckAnagrams(dic, words, blanked);
+  CheckRack(dic, words, {letters, digit(1, 2), false, ""});
+  CheckRack(dic, words, {blanked + "?", 1, false, ""});
+  CheckRack(dic, words, {letters, digit(1, 1), true, letters.substr(0, 1)});
+
+  TPhraseQuery query;
+  query.phrase = field(1, first + " " + last);
+  query.maxWords = digit(0, SIZE_MAX);
+  query.shortest = digit(1, 1);
+  if (header.size() > 2 && !header[2].empty()) query.with.emplace_back(header[2]);
+  query.distinct = digit(2, 0) == 1;
+  CheckPhrases(dic, words, query);
+  query.with.clear();
+  CheckPhrases(dic, words, query);
+  query.distinct = !query.distinct;
+  query.maxWords = SIZE_MAX;
+  CheckPhrases(dic, words, query);
+  return 0;
+}
