@@ -38,4 +38,20 @@ void VisitWords(TDic& dic, const TWordRange& range, TVisit&& visit) {
   });
 }
 
+// VisitWords over the words whose initial is one of `initials` (a at bit
+// 0), a range for each run of them.
+template <typename TVisit>
+void VisitWordsByInitials(TDic& dic, std::uint32_t initials, std::size_t minLength,
+                          std::size_t maxLength, TVisit&& visit) {
+  for (int first = 0; first < 26; ++first) {
+    if (((initials >> first) & 1) == 0) continue;
+    int last = first;
+    while (last + 1 < 26 && ((initials >> (last + 1)) & 1) != 0) ++last;
+    VisitWords(
+        dic, {static_cast<char>('a' + first), static_cast<char>('a' + last), minLength, maxLength},
+        visit);
+    first = last;
+  }
+}
+
 }  // namespace quorvel

@@ -61,12 +61,19 @@ TRackLetters::TRackLetters(std::string_view text) {
       ++blanks;
     }
   }
-  if (blanks == 0) allowed_ = letters.Mask();
+  if (blanks == 0) allowed_ = TLetterSet(letters.Mask());
 }
 
 bool TRackLetters::MakesWord(std::string_view word) const {
-  const std::optional<std::uint32_t> mask = LetterMaskOf(word);
-  return mask && (*mask & ~allowed_) == 0 && Makes(*TLetterCounts::Of(word));
+  return allowed_.Holds(word) && Makes(*TLetterCounts::Of(word));
+}
+
+TLetterSet::TLetterSet(std::uint32_t mask) {
+  for (int letter = 0; letter < kLetters; ++letter) {
+    if (((mask >> letter) & 1) == 0) continue;
+    holds_['a' + letter] = true;
+    holds_['A' + letter] = true;
+  }
 }
 
 std::optional<char> FirstNonLetter(std::string_view text, bool blanks) {

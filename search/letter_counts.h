@@ -45,6 +45,25 @@ struct TLetterCounts {
 // byte that is no letter or is empty.
 std::optional<std::uint32_t> LetterMaskOf(std::string_view word);
 
+// Some letters, for telling quickly whether a word is made of them alone:
+// most words of a dictionary are not, and a table of bytes tells that at the
+// first byte that is not one of them, before anything is counted.
+class TLetterSet {
+ public:
+  // The letters of `mask` (a at bit 0), in either case.
+  explicit TLetterSet(std::uint32_t mask);
+  // Whether `word` is not empty and holds these letters alone.
+  bool Holds(std::string_view word) const {
+    for (const char c : word) {
+      if (!holds_[static_cast<unsigned char>(c)]) return false;
+    }
+    return !word.empty();
+  }
+
+ private:
+  std::array<bool, 256> holds_{};
+};
+
 }  // namespace quorvel
 
 namespace quorvel {
@@ -68,8 +87,8 @@ struct TRackLetters {
 
  private:
   // The letters a word may hold at all: without blanks, only the given ones,
-  // which the word's mask tells before its counts are taken.
-  std::uint32_t allowed_ = ~0u;
+  // which tells most words apart before their counts are taken.
+  TLetterSet allowed_{(1u << kLetters) - 1};
 };
 
 // The first byte of `text` that is neither a letter a to z (either case)

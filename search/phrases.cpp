@@ -84,10 +84,11 @@ std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
 std::vector<TCandidate> Candidates(TDic& dic, const TPhraseQuery& query,
                                    const TLetterCounts& left) {
   const TLanes phrase(left);
+  const TLetterSet letters(left.Mask());
   std::vector<TCandidate> found;
-  VisitWords(dic, {'a', 'z', query.shortest, left.Total()}, [&](std::string_view word) {
+  VisitWordsByInitials(dic, left.Mask(), query.shortest, left.Total(), [&](std::string_view word) {
+    if (!letters.Holds(word)) return;
     const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
-    if (!counts) return;
     const TLanes lanes(*counts);
     if (!phrase.Fits(lanes)) return;
     found.push_back({Capitalise(word), lanes, counts->Mask(), word.size()});
@@ -146,7 +147,10 @@ class TPhraseLister {
     radix_ = weight;
     for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
       keys_.push_back(LettersKey(candidates_[j].lanes));
+      lanes_.push_back(candidates_[j].lanes);
       sameLetters_[keys_.back()].push_back(j);
+      const std::uint32_t bit = FilterBit(keys_.back());
+      lettersFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
     }
     chosen_.reserve(mostWords);
     const TLanes lanes(left);
@@ -192,22 +196,24 @@ class TPhraseLister {
       }
     } else if (words > 1) {
       for (const std::uint32_t j : fitting) {
-        const TCandidate& word = candidates_[j];
-        if (word.length <= total && left.Fits(word.lanes)) fits.push_back(j);
+        if (left.Fits(lanes_[j])) fits.push_back(j);
       }
     }
     for (const std::uint32_t j : fits) {
       const TCandidate& word = candidates_[j];
-      const TLanes rest = left.Minus(word.lanes);
+      const TLanes rest = left.Minus(lanes_[j]);
       if (rest.Empty()) {
         state->next.push_back({j, 0, nullptr});
         continue;
       }
       const std::uint64_t restLetters = letters - keys_[j];
       const std::size_t restTotal = total - word.length;
-      // A last word needs a candidate of exactly those letters; most lack one.
-      if (std::min(words - 1, restTotal / shortest_) == 1 && !sameLetters_.contains(restLetters)) {
-        continue;
+      // A last word needs a candidate of exactly those letters; most lack
+      // one, which the filter tells before the map is asked.
+      if (std::min(words - 1, restTotal / shortest_) == 1) {
+        const std::uint32_t bit = FilterBit(restLetters);
+        if (((lettersFilter_[bit / 64] >> (bit % 64)) & 1) == 0) continue;
+        if (!sameLetters_.contains(restLetters)) continue;
       }
       const TState* after = StateOf(rest, restLetters, restTotal, words - 1, fits);
       // Whether words from j on (after j, with distinct words) can finish it.
@@ -220,6 +226,11 @@ class TPhraseLister {
       }
     }
     return states_.emplace(key, std::move(state)).first->second.get();
+  }
+
+  // A key's bit in lettersFilter_.
+  static std::uint32_t FilterBit(std::uint64_t key) {
+    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kFilterBits));
   }
 
   std::uint64_t LettersKey(const TLanes& lanes) const {
@@ -279,6 +290,10 @@ class TPhraseLister {
   std::uint64_t radix_ = 1;
   std::unordered_map<std::uint64_t, std::unique_ptr<TState>> states_;
   std::vector<std::uint64_t> keys_;  // each candidate's letters, as a key
+  std::vector<TLanes> lanes_;        // each candidate's letters, side by side
+  // A bit for each key of sameLetters_ (and for others that share it).
+  static constexpr int kFilterBits = 20;
+  std::vector<std::uint64_t> lettersFilter_ = std::vector<std::uint64_t>((1u << kFilterBits) / 64);
   // The candidates of each set of letters, by its key, in order.
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sameLetters_;
   std::vector<std::uint32_t> chosen_;

@@ -13,10 +13,10 @@ std::vector<std::string> FindRackWords(TDic& dic, const TRackQuery& query) {
   const TRackLetters rack(query.letters);
   if (query.reuse) {
     const std::uint32_t allowed = rack.letters.Mask();
+    const TLetterSet letters(allowed);
     const std::uint32_t required = TRackLetters(query.required).letters.Mask();
-    VisitWords(dic, {'a', 'z', query.shortest, SIZE_MAX}, [&](std::string_view word) {
-      const std::optional<std::uint32_t> mask = LetterMaskOf(word);
-      if (mask && (*mask & ~allowed) == 0 && (*mask & required) == required) {
+    VisitWordsByInitials(dic, allowed, query.shortest, SIZE_MAX, [&](std::string_view word) {
+      if (letters.Holds(word) && (*LetterMaskOf(word) & required) == required) {
         found.push_back(Capitalise(word));
       }
     });
