@@ -119,10 +119,12 @@ TCommand AddRackCommand(CLI::App& app) {
       "  the words made of these letters alone, each used any number of times,\n"
       "  that hold every letter of --require: the Spelling Bee. With several\n"
       "  LETTERS, each line is the letters in capitals, a tab and one word:\n"
-      "    $ quorvel-cli rack --min 5 zebra?   $ quorvel-cli rack --reuse \\\n"
-      "    ZEBRAS                                --require c --min 8 acilnot\n"
-      "    BRAZE                               ACTINIC\n"
-      "    ...                                 ...");
+      "    $ quorvel-cli rack --min 6 'zebra?'\n"
+      "    BEZOAR   BRAIZE   BRAZEN   BRAZES   ZEBRAS   ZERIBA\n"
+      "    BLAZER   BRAZED   BRAZER   ZAREBA   ZEREBA            (one a line)\n"
+      "    $ quorvel-cli rack --reuse --require c --min 12 acilnot\n"
+      "    COLLOCATIONAL   INCANTATIONAL   ANTICOLONIAL   CONCILIATION\n"
+      "    CONNOTATIONAL   INCLINATIONAL   CANTILLATION   NONCANONICAL");
   AddDictionaryOption(*command, options->dictionary);
   AddLengthOption(*command, "--min", options->shortest, "Shortest word to list (default 2)");
   command->add_flag("--reuse", options->reuse, "Each letter any number of times, no blanks");
@@ -186,11 +188,16 @@ TCommand AddPhrasesCommand(CLI::App& app) {
       "Print every multiset of dictionary words whose letters together are\n"
       "  exactly the letters of PHRASE (all its arguments; other characters are\n"
       "  ignored), once each: its words in capitals and dictionary order, the\n"
-      "  lines in dictionary order. A word may come more than once:\n"
-      "    $ quorvel-cli phrases --words 2 --min-length 4 'dormitory'\n"
-      "    DIRTY ROOM\n"
-      "    DORM TIROY\n"
-      "    ...");
+      "  lines in dictionary order. A word may come more than once. PHRASE has\n"
+      "  at most 64 letters:\n"
+      "    $ quorvel-cli phrases --words 2 --min-length 4 'eleven plus two'\n"
+      "    EVET UPSWOLLEN                  POLLUTE SWEVEN\n"
+      "    LOUPEN TWELVES                  UPSWELL VOTEEN\n"
+      "    NOUVELLE SWEPT                  UPWELL VENTOSE\n"
+      "    PELLETS UNWOVE                  UPWELLS VOTEEN   (one a line)\n"
+      "    $ quorvel-cli phrases --count 'eleven plus two' | tail -n 2\n"
+      "    13 words: 1\n"
+      "    total: 1726207");
   AddDictionaryOption(*command, options->dictionary);
   command->add_option("--words", options->words, "Most words in a line, --with words included")
       ->check(NumberFrom(1, kLongestPhrase))
@@ -265,7 +272,10 @@ TCommand AddMatchCommand(CLI::App& app) {
       "    LACK                            Q*Z<tab>QUARTZ\n"
       "    LICK                            Q*Z<tab>QUIZ\n"
       "    LOCK                            Z?Z?<tab>ZEZE\n"
-      "    LUCK                            Z?Z?<tab>ZIZZ");
+      "    LUCK                            Z?Z?<tab>ZIZZ\n"
+      "    $ quorvel-cli match '?[^r]a?\?' --with r --without stoeilnyd\n"
+      "    AFARA   CHARA   CHARK   CHARM   CHARR   QUARK   WHARF   WHAUR\n"
+      "                                                      (one a line)");
   AddDictionaryOption(*command, options->dictionary);
   command->add_option("--with", options->with, "Letters every word holds")->type_name("LETTERS");
   command->add_option("--without", options->without, "Letters no word holds")->type_name("LETTERS");

@@ -79,6 +79,23 @@ struct TCounts {
 
 bool Usable(const std::string& word) { return !word.empty() && TCounts(word, false).letters; }
 
+// The words of the ranges of the initials that `counts` holds, one range per
+// run of them, as the searches that need only those read them: in a
+// dictionary not grouped by initial letter they need not be all the words
+// of those initials.
+std::vector<std::string> WordsOfInitials(TDic& dic, const TCounts& counts) {
+  std::vector<std::string> words;
+  for (int first = 0; first < 26; ++first) {
+    if (counts.count[first] <= 0) continue;
+    int last = first;
+    while (last + 1 < 26 && counts.count[last + 1] > 0) ++last;
+    dic.BeginRangeAnyLength(static_cast<char>('a' + first), 1, static_cast<char>('a' + last));
+    for (std::string word; dic.NextWord(word);) words.push_back(word);
+    first = last;
+  }
+  return words;
+}
+
 void CheckAnagrams(TDic& dic, const std::vector<std::string>& words, const std::string& letters) {
   if (letters.empty() || letters.size() > 255 || FirstNonLetter(letters, true)) return;
   const TCounts given(letters, true);
@@ -97,7 +114,7 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
   const TCounts given(letters, true);
   const TCounts required(query.required, false);
   std::vector<std::string> expected;
-  for (const std::string& word : words) {
+  for (const std::string& word : query.reuse ? WordsOfInitials(dic, given) : words) {
     if (!Usable(word) || word.size() < query.shortest) continue;
     const TCounts counts(word, false);
     bool made = true;
@@ -185,8 +202,14 @@ class TBruteForce {
   std::size_t limit_ = 0;
 };
 
-void CheckPhrases(TDic& dic, const std::vector<std::string>& words, const TPhraseQuery& query) {
+void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   if (PhraseQueryError(query)) return;
+  TCounts left(query.phrase, false);
+  for (const std::string& word : query.with) {
+    const TCounts taken(word, false);
+    for (int i = 0; i < 26; ++i) left.count[i] -= taken.count[i];
+  }
+  const std::vector<std::string> words = WordsOfInitials(dic, left);
   std::set<std::string> dictionary;
   for (const std::string& word : words) {
     if (Usable(word)) dictionary.insert(Capitalise(word));
@@ -279,11 +302,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   query.shortest = digit(1, 1);
   if (header.size() > 2 && !header[2].empty()) query.with.emplace_back(header[2]);
   query.distinct = digit(2, 0) == 1;
-  CheckPhrases(dic, words, query);
+  CheckPhrases(dic, query);
   query.with.clear();
-  CheckPhrases(dic, words, query);
+  CheckPhrases(dic, query);
   query.distinct = !query.distinct;
   query.maxWords = SIZE_MAX;
-  CheckPhrases(dic, words, query);
+  CheckPhrases(dic, query);
   return 0;
 }
