@@ -1,5 +1,6 @@
-// The window program: the application object, the shared dictionary, the
-// main window, then the event loop until the window is closed.
+// The window program: the check for a display, the application object, the
+// shared dictionary, the main window, then the event loop until the window
+// is closed.
 //
 // One hook exists for measuring and scripting: when the environment variable
 // QUORVEL_EXIT_WHEN_SHOWN is set, the program quits as soon as the window has
@@ -8,6 +9,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QTimer>
+#include <cstdio>
 #include <cstdlib>
 
 #include "dictionary/UDict.h"
@@ -15,6 +17,7 @@
 #include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_backend.h"
+#include "platform/qt/qt_display.h"
 
 namespace {
 
@@ -36,6 +39,10 @@ class TQuitWhenShown final : public QObject {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (const auto message = quorvel::MissingDisplayMessage(argc, argv, std::getenv)) {
+    std::fprintf(stderr, "%s\n", message->c_str());
+    return 1;
+  }
   quorvel::RemoveTemporaryFileOnSignals();
   quorvel::TQuorvelApplication application(argc, argv);
   // Lets the desktop match the window to its menu entry and icon.

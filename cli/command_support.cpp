@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -66,10 +67,36 @@ std::string ReadIn() {
   }
 }
 
+namespace {
+
+// Appends `line` to `out`; for a terminal, with each control byte but the
+// tab as '?'.
+void AppendLine(std::string& out, std::string_view line, bool terminal) {
+  if (!terminal) {
+    out += line;
+    return;
+  }
+  for (std::size_t i = 0; i < line.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(line[i]);
+    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
+    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
+      out += '?';
+    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
+      out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
+      ++i;
+    } else {
+      out += line[i];
+    }
+  }
+}
+
+}  // namespace
+
 void WriteLines(const std::vector<std::string>& lines) {
+  const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string out;
   for (const std::string& line : lines) {
-    out += line;
+    AppendLine(out, line, terminal);
     out += '\n';
   }
   WriteOut(out);
@@ -142,17 +169,18 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
         value = std::to_string(number);
         return {};
       },
-      "");
+      "", expected);
 }
 
 CLI::Validator OneLetter() {
+  const std::string expected = "expected one letter a to z";
   return CLI::Validator(
-      [](std::string& value) -> std::string {
+      [=](std::string& value) -> std::string {
         const bool letter = value.size() == 1 && ((value[0] >= 'a' && value[0] <= 'z') ||
                                                   (value[0] >= 'A' && value[0] <= 'Z'));
-        return letter ? std::string() : "expected one letter a to z, got '" + value + "'";
+        return letter ? std::string() : expected + ", got '" + value + "'";
       },
-      "");
+      "", expected);
 }
 
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary) {
@@ -177,7 +205,11 @@ CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& l
                              const std::string& help) {
   return command
       .add_option_function<std::string>(
-          name, [&letter](const std::string& value) { letter = value[0]; }, help)
+          name,
+          [&letter](const std::string& value) {
+            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
+          },
+          help)
       ->check(OneLetter())
       ->type_name("C");
 }

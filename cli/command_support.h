@@ -1,7 +1,7 @@
 // What every quorvel-cli command shares: the exit codes, the one way results
-// reach stdout, loading the dictionary a command works on, and the options
-// that several commands take. Option values are checked here, once, so that a
-// bad value is the same usage error in every command.
+// reach stdout (made safe for a terminal), loading the dictionary a command works on, and the
+// options that several commands take. Option values are checked here, once, so that a bad value is
+// the same usage error in every command.
 #pragma once
 
 #include <functional>
@@ -51,7 +51,14 @@ void WriteOut(std::string_view text);
 // The whole of standard input. Raises EInOutError when reading fails.
 std::string ReadIn();
 
-// Writes each of `lines` followed by a line end, in one write.
+// Writes each of `lines` followed by a line end, in one write: the one way
+// results reach stdout. A word comes from a dictionary file, which may hold
+// any bytes; on a terminal each control byte of a line (below 0x20, 0x7F,
+// and the C1 controls U+0080 to U+009F in UTF-8) is shown as '?', as ls
+// does, so that no word can move the cursor, clear the screen or retitle the
+// window. The tab is left alone: it separates the fields of tabbed lines and
+// only moves to the next column. Into a pipe or a file every byte goes
+// unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
 
 // Lines of `results` for several searches: the search's text in capitals, a
@@ -61,7 +68,9 @@ std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
 
 // Writes lines to stdout through one large buffer, for output that may run to
 // millions of lines. A reader that closes the pipe stops the output quietly:
-// Write then returns false. Other write errors raise EInOutError.
+// Write then returns false. Other write errors raise EInOutError. Lines go
+// out as given, also to a terminal: it is for lines made of letters and
+// blanks alone (the phrases), which WriteLines would pass unchanged too.
 class TLineWriter {
  public:
   TLineWriter();
@@ -85,6 +94,9 @@ class TLineWriter {
 // reported; a missing file is common enough not to be an exception.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
 
+// The validators below are named with what they expect ("expected one
+// letter a to z"), which is also the message when the value is missing.
+
 // Accepts a whole number from `lowest` to `highest` written in decimal
 // digits alone (no sign, blank or base prefix). Leading zeros are dropped so
 // that the value converts as written. CLI11 puts the option's name before
@@ -107,7 +119,8 @@ CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
                              std::optional<unsigned>& length, const std::string& help);
 
 // Adds an option `name` (such as "--first") taking one letter a to z, either
-// case; `letter` keeps its value when the option is not given.
+// case, which `letter` gets in lowercase; `letter` keeps its value when the
+// option is not given.
 CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
                              const std::string& help);
 

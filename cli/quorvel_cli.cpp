@@ -18,7 +18,9 @@
 #include <CLI/CLI.hpp>
 
 #include "cli/command_support.h"
+#include "cli/completions.h"
 #include "cli/letter_commands.h"
+#include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -38,15 +40,20 @@ constexpr const char* kExitCodesText =
     "     overwritten, or there is no ladder\n"
     "  2  the command line could not be understood\n";
 
-// The base words of standard input, one a line; a line ends in LF or CR LF,
-// and blank lines (nothing but spaces and tabs) are skipped.
+// The base words of standard input, one a line; a line ends in LF or CR LF.
+// The blanks (spaces and tabs) around a word are dropped, as a word typed or
+// pasted into a file often has some, and blank lines are skipped.
 std::vector<std::string> BaseWordsOf(const std::string& text) {
+  constexpr const char* kBlanks = " \t";
   std::vector<std::string> words;
   for (std::size_t at = 0; at < text.size();) {
     std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string line = text.substr(at, end - at);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    if (line.find_first_not_of(" \t") != std::string::npos) words.push_back(line);
+    std::string_view line(text.data() + at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    const std::size_t first = line.find_first_not_of(kBlanks);
+    if (first != std::string_view::npos) {
+      words.emplace_back(line.substr(first, line.find_last_not_of(kBlanks) + 1 - first));
+    }
     at = end + 1;
   }
   return words;
@@ -161,7 +168,8 @@ TCommand AddPackCommand(CLI::App& app) {
       "pack",
       "Load INPUT (packed or plain text) and save it as OUTPUT: the plain word list\n"
       "  when OUTPUT ends in .txt (any case), the packed format otherwise");
-  command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking");
+  command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking")
+      ->disable_flag_override();
   command->add_option("INPUT", options->input, "Dictionary file to read")
       ->required()
       ->type_name("");
@@ -182,15 +190,31 @@ TCommand AddPackCommand(CLI::App& app) {
           }};
 }
 
+// The bounds of the words command's range.
+struct TWordsRange {
+  std::optional<std::string> dictionary;
+  char first = 'a';
+  char last = 'z';
+  std::optional<unsigned> minLength;
+  std::optional<unsigned> maxLength;
+};
+
+// A range that runs backwards would list nothing, which a user would take for
+// an empty dictionary: it is a mistake in the command line, and named.
+std::optional<std::string> ReversedRangeError(const TWordsRange& range) {
+  if (range.first > range.last) {
+    return std::string("words: the range is reversed: --first ") + range.first +
+           " comes after --last " + range.last;
+  }
+  if (range.minLength && range.maxLength && *range.minLength > *range.maxLength) {
+    return "words: the range is reversed: --min " + std::to_string(*range.minLength) +
+           " is more than --max " + std::to_string(*range.maxLength);
+  }
+  return std::nullopt;
+}
+
 TCommand AddWordsCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    char first = 'a';
-    char last = 'z';
-    std::optional<unsigned> minLength;
-    std::optional<unsigned> maxLength;
-  };
-  auto options = std::make_shared<TOptions>();
+  auto options = std::make_shared<TWordsRange>();
   CLI::App* command = app.add_subcommand("words", "Print every word of a range, one a line");
   AddDictionaryOption(*command, options->dictionary);
   AddLetterOption(*command, "--first", options->first, "First initial letter (default a)");
@@ -199,6 +223,7 @@ TCommand AddWordsCommand(CLI::App& app) {
   AddLengthOption(*command, "--max", options->maxLength,
                   "Longest length, 1 to 255 (default: no limit)");
   return {command, [options](TTerminalBackend&) {
+            if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
             std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
             if (!dic) return kExitFailure;
             const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
@@ -240,26 +265,6 @@ std::optional<std::string> CommandWordError(const CLI::App& app, int argc, char*
     return "unknown command '" + arg + "'";
   }
   return "a command is required: " + CommandNames(app);
-}
-
-// The text of a usage error that CLI11 raised while parsing `command`'s
-// arguments. An argument left over is named; one that looks like an option
-// gets the hint that '--' ends the options, since a base word or a file name
-// may start with '-'.
-std::string UsageErrorText(const CLI::ParseError& error, const CLI::App* command) {
-  if (command == nullptr) return error.what();
-  bool optionsEnded = false;
-  for (const std::string& arg : command->remaining()) {
-    if (arg == "--" && !optionsEnded) {
-      optionsEnded = true;
-    } else if (arg.starts_with('-') && !optionsEnded) {
-      return "unknown option '" + arg + "'; to pass a word or file name that starts with '-', " +
-             "put '--' before it: " + kProgram + " " + command->get_name() + " -- " + arg;
-    } else {
-      return "unexpected argument '" + arg + "'";
-    }
-  }
-  return error.what();
 }
 
 // CLI11 takes an argument written "[a,b]" as the list of "a" and "b" (and
@@ -318,6 +323,13 @@ int Run(int argc, char** argv) {
   UnmarkBracketedArguments(app);
 
   try {
+    // The shell completions, which the build makes (packaging/CMakeLists.txt).
+    if (argc == 3 && std::string_view(argv[1]) == "--completions") {
+      const std::optional<std::string> script = CompletionScript(app, argv[2]);
+      if (!script) return UsageError("--completions: expected bash, zsh or fish");
+      WriteOut(*script);
+      return kExitOk;
+    }
     if (const std::optional<std::string> error = CommandWordError(app, argc, argv)) {
       return UsageError(*error);
     }

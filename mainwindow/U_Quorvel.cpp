@@ -237,7 +237,11 @@ void TForm1::StaticText1Click() {
     ShowMessage("About page " + page + " not found");
     return;
   }
-  Backend().OpenUrl(page);
+  if (!Backend().OpenUrl(page)) {
+    ShowMessage("The about page " + page +
+                " could not be opened: no program to show it was found (xdg-open, from "
+                "xdg-utils, and a web browser)");
+  }
 }
 
 void TForm1::ClearList() { Memo2->clear(); }

@@ -71,7 +71,7 @@ class TForm1 : public QWidget {
   // and searches; any other key is left alone.
   void Edit1KeyDown(int& key, Qt::KeyboardModifiers shift);
   // Asks the desktop to show the about page beside the program, or says that
-  // it is missing.
+  // it is missing or that nothing could open it.
   void StaticText1Click();
 
   // Empties the results list (the "Clear list" button).

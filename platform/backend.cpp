@@ -23,7 +23,7 @@ class TSilentBackend final : public TPlatformBackend {
   bool RunOpenDialog(TOpenDialog&) override { return false; }
   TCursorShape CurrentCursor() const override { return cursor_; }
   void SetCursor(TCursorShape shape) override { cursor_ = shape; }
-  void OpenUrl(const std::string&) override {}
+  bool OpenUrl(const std::string&) override { return false; }
 
  private:
   TCursorShape cursor_ = TCursorShape::Default;

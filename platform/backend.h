@@ -39,8 +39,10 @@ class TPlatformBackend {
   virtual TCursorShape CurrentCursor() const = 0;
   virtual void SetCursor(TCursorShape shape) = 0;
 
-  // Asks the desktop to open `url` in the default browser; the result is ignored.
-  virtual void OpenUrl(const std::string& url) = 0;
+  // Asks the desktop to open `url` in the default browser. Returns whether
+  // the desktop took the request: false when it found no program to open it
+  // with. What the browser then does is not reported.
+  virtual bool OpenUrl(const std::string& url) = 0;
 };
 
 // The active backend. Until one is set, a silent one answers: messages go to

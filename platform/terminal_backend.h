@@ -37,7 +37,7 @@ class TTerminalBackend final : public TPlatformBackend {
   bool RunOpenDialog(TOpenDialog& dialog) override;
   TCursorShape CurrentCursor() const override { return TCursorShape::Default; }
   void SetCursor(TCursorShape) override {}
-  void OpenUrl(const std::string&) override {}
+  bool OpenUrl(const std::string&) override { return false; }
 
  private:
   void Say(const std::string& text);

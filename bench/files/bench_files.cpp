@@ -40,7 +40,7 @@ class TQuietBackend final : public TPlatformBackend {
   bool RunOpenDialog(TOpenDialog&) override { return false; }
   TCursorShape CurrentCursor() const override { return TCursorShape::Default; }
   void SetCursor(TCursorShape) override {}
-  void OpenUrl(const std::string&) override {}
+  bool OpenUrl(const std::string&) override { return false; }
 };
 
 TQuietBackend quietBackend;

@@ -152,10 +152,11 @@ void TQtBackend::SetCursor(TCursorShape shape) {
   cursor_ = shape;
 }
 
-void TQtBackend::OpenUrl(const std::string& url) {
+bool TQtBackend::OpenUrl(const std::string& url) {
   const QString text = FromLocal8Bit(url);
   const QUrl target = text.startsWith('/') ? QUrl::fromLocalFile(text) : QUrl::fromUserInput(text);
-  QDesktopServices::openUrl(target);
+  // False when Qt found no way to hand it on, such as xdg-open missing.
+  return QDesktopServices::openUrl(target);
 }
 
 }  // namespace quorvel

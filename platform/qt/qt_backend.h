@@ -63,7 +63,7 @@ class TQtBackend final : public TPlatformBackend {
   bool RunOpenDialog(TOpenDialog& dialog) override;
   TCursorShape CurrentCursor() const override { return cursor_; }
   void SetCursor(TCursorShape shape) override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenUrl(const std::string& url) override;
 
  private:
   QWidget* Parent() const { return mainWindow_.data(); }

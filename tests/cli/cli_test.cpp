@@ -14,10 +14,13 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <poll.h>
+#include <pty.h>
 #include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include "dictionary/packed_entry.h"
@@ -42,6 +45,7 @@ struct TRunOptions {
   std::string program = QUORVEL_CLI_PATH;
   std::string stdinPath = "/dev/null";
   std::string stdoutPath;  // empty: caught in a file and returned
+  int stdoutFd = -1;       // when set, stdout goes there instead
 };
 
 TRunOptions FromProgram(const std::string& program) {
@@ -70,8 +74,12 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
+  if (options.stdoutFd >= 0) {
+    posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
+  } else {
+    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                     0644);
+  }
   posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
                                    0644);
   posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
@@ -101,7 +109,7 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
     std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (options.stdoutPath.empty()) result.out = ReadAll(outPath);
+  if (options.stdoutPath.empty() && options.stdoutFd < 0) result.out = ReadAll(outPath);
   result.err = ReadAll(errPath);
   return result;
 }
@@ -286,6 +294,31 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
        "--max: " + range + "18446744073709551616"},
       {{"words", "-d", dic, "--max=x"}, "--max: " + range + "x"},
       {{"words", "-d", dic, "--max", ""}, "--max: " + range},
+      // A reversed range would list nothing; it is a mistake in the command.
+      {{"words", "-d", dic, "--first", "z", "--last", "a"},
+       "words: the range is reversed: --first z comes after --last a"},
+      {{"words", "-d", dic, "--first", "M", "--last", "l"},
+       "words: the range is reversed: --first m comes after --last l"},
+      {{"words", "-d", dic, "--min", "10", "--max", "5"},
+       "words: the range is reversed: --min 10 is more than --max 5"},
+      // What CLI11 finds wrong, in the program's words.
+      {{"words", "-d", dic, "--first", "a", "--first", "b"}, "--first: given twice"},
+      {{"words", "-d", dic, "--min", "1", "--min", "2", "--min", "3"}, "--min: given 3 times"},
+      {{"variants", "-d", dic, "--dictionary", dic, "lick"}, "--dictionary: given twice"},
+      {{"words", "-d", dic, "--first"}, "--first: expected one letter a to z"},
+      {{"words", "-d", dic, "--last="}, "--last: expected one letter a to z"},
+      {{"words", "-d", dic, "--max"}, "--max: expected a number from 1 to 255"},
+      {{"words", "-d", dic, "--min="}, "--min: expected a number from 1 to 255"},
+      {{"variants", "-d"}, "--dictionary: expected a file name"},
+      {{"words", "--first", "--min", "3"}, "--first: expected one letter a to z, got '--min'"},
+      {{"pack", "--force=yes", dic, "out.dic"}, "--force: takes no value"},
+      {{"pack", "-f=no", dic, "out.dic"},
+       "unknown option '-=no'; to pass a word or file name that starts with '-', put '--' "
+       "before it: quorvel-cli pack -- -=no"},
+      {{"words", "-d", dic, "x"}, "unexpected argument 'x'"},
+      {{"variants", "-x"},
+       "unknown option '-x'; to pass a word or file name that starts with '-', put '--' before "
+       "it: quorvel-cli variants -- -x"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -464,6 +497,79 @@ TEST(Cli, FileErrorsExitOneWithTheirMessage) {
   EXPECT_EQ(result.err.rfind("quorvel-cli: ", 0), 0u) << result.err;
 }
 
+// What a file descriptor holds now: read until nothing more comes.
+std::string Drain(int fd) {
+  std::string got;
+  char buffer[4096];
+  for (;;) {
+    pollfd ready{fd, POLLIN, 0};
+    if (poll(&ready, 1, 0) != 1 || !(ready.revents & POLLIN)) return got;
+    const ssize_t n = read(fd, buffer, sizeof buffer);
+    if (n <= 0) return got;
+    got.append(buffer, static_cast<std::size_t>(n));
+  }
+}
+
+// A packed file made elsewhere can hold any bytes. On a terminal its control
+// bytes, which could clear the screen or retitle the window, show as '?';
+// into a pipe or a file the words go unchanged.
+TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
+  TTempDir dir;
+  const std::string dic =
+      dir.Write("odd.dic", Packed({"ab\x07", "ab\t", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
+                                   "ab\xc2\x9b"
+                                   "2J",
+                                   "ab\xc3\xa9", "abc"}));
+  const std::string raw =
+      "ab\x07\nab\t\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
+      "2J\n"
+      "ab\xc3\xa9\nabc\n";
+  struct {
+    std::vector<std::string> args;
+    std::string onTerminal;
+    std::string elsewhere;
+  } const cases[] = {
+      // A tab only moves to the next column, and it separates tabbed fields.
+      {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
+      // The search's own control bytes show as '?' too.
+      {{"variants", "-d", dic, "abc", "ab\x01"},
+       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
+       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nAB\x01\tAB\x07\nAB\x01\tAB\t\nAB\x01\tAB\x7f\n"
+       "AB\x01\tABC\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    int master = -1;
+    int slave = -1;
+    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+    // Raw, so that the terminal passes the bytes as written (no CR before LF).
+    termios mode{};
+    ASSERT_EQ(tcgetattr(slave, &mode), 0);
+    cfmakeraw(&mode);
+    ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+    TRunOptions toTerminal;
+    toTerminal.stdoutFd = slave;
+    TResult result = RunCli(dir, c.args, toTerminal);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Drain(master), c.onTerminal);
+    close(slave);
+    close(master);
+
+    int pipeEnds[2];
+    ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
+    TRunOptions toPipe;
+    toPipe.stdoutFd = pipeEnds[1];
+    result = RunCli(dir, c.args, toPipe);
+    close(pipeEnds[1]);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(Drain(pipeEnds[0]), c.elsewhere);
+    close(pipeEnds[0]);
+
+    result = RunCli(dir, c.args);
+    EXPECT_EQ(result.out, c.elsewhere);
+  }
+}
+
 TEST(Cli, WordsWalksTheRange) {
   TTempDir dir;
   const std::string longWord(300, 'x');
@@ -484,8 +590,7 @@ TEST(Cli, WordsWalksTheRange) {
       {{"--min", "5", "--max", "255"}, {"apple", "black", "block", "licks", "zebra"}},
       {{"--min", "004", "--max", "04"},
        {"lack", "lice", "lick", "like", "lock", "milk", "pick", "sick"}},
-      {{"--min", "5", "--max", "4"}, {}},
-      {{"--first", "m", "--last", "l"}, {}},
+      {{"--first", "M", "--last", "m"}, {"milk"}},
   };
   for (const auto& c : cases) {
     std::vector<std::string> args{"words", "-d", dic};
@@ -504,6 +609,8 @@ TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
   TTempDir dir;
   const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
   const std::string input = dir.Write("in.txt", "lack\r\n\n  \t\nZZZZ\nlice\r\nLICE");
+  // Blanks around a word, as a pasted or hand-written list often has them.
+  const std::string blanks = dir.Write("blanks.txt", " lick \r\n\t lock\t\n");
   const std::string empty = dir.Write("empty.txt", "");
   const std::string one = dir.Write("one.txt", "lock\n");
   struct {
@@ -523,6 +630,10 @@ TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
        "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\nLICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"
        "LICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
       {{"-"}, one, "LOCK\tLACK\nLOCK\tLICK\n"},
+      {{"-"},
+       blanks,
+       "LICK\tLACK\nLICK\tLICE\nLICK\tLOCK\nLICK\tPICK\nLICK\tSICK\n"
+       "LOCK\tLACK\nLOCK\tLICK\n"},
       {{"black", "-"}, one, "BLACK\tBLOCK\nLOCK\tLACK\nLOCK\tLICK\n"},
       {{"-"}, empty, ""},
       {{"lock"}, one, "LACK\nLICK\n"},

@@ -42,7 +42,9 @@ void TScriptedBackend::ExpectConfirm(TMsgAnswer answer) {
 void TScriptedBackend::ExpectOpenDialog(std::optional<std::string> choice) {
   script_.push_back(TStep{TKind::OpenDialog, TMsgAnswer::No, std::move(choice)});
 }
-void TScriptedBackend::ExpectOpenUrl() { script_.push_back(TStep{TKind::OpenUrl}); }
+void TScriptedBackend::ExpectOpenUrl(bool opens) {
+  script_.push_back(TStep{TKind::OpenUrl, TMsgAnswer::No, std::nullopt, opens});
+}
 
 TScriptedBackend::TEvent TScriptedBackend::MakeEvent(TKind kind, std::string caption,
                                                      std::string text) {
@@ -101,8 +103,9 @@ void TScriptedBackend::SetCursor(TCursorShape shape) {
   CursorChanges.push_back(shape);
 }
 
-void TScriptedBackend::OpenUrl(const std::string& url) {
-  Take(TKind::OpenUrl, MakeEvent(TKind::OpenUrl, "", url));
+bool TScriptedBackend::OpenUrl(const std::string& url) {
+  const auto step = Take(TKind::OpenUrl, MakeEvent(TKind::OpenUrl, "", url));
+  return step && step->opens;
 }
 
 }  // namespace quorvel

@@ -39,7 +39,8 @@ class TScriptedBackend : public TPlatformBackend {
   void ExpectConfirm(TMsgAnswer answer);
   // The next open-file dialog confirms `choice`, or is cancelled with nullopt.
   void ExpectOpenDialog(std::optional<std::string> choice);
-  void ExpectOpenUrl();
+  // The next URL opening succeeds, or fails as without a browser.
+  void ExpectOpenUrl(bool opens = true);
 
   // Whether every scripted step has come.
   bool Done() const { return script_.empty(); }
@@ -56,13 +57,14 @@ class TScriptedBackend : public TPlatformBackend {
   bool RunOpenDialog(TOpenDialog& dialog) override;
   TCursorShape CurrentCursor() const override { return cursor_; }
   void SetCursor(TCursorShape shape) override;
-  void OpenUrl(const std::string& url) override;
+  bool OpenUrl(const std::string& url) override;
 
  private:
   struct TStep {
     TKind kind;
     TMsgAnswer answer = TMsgAnswer::No;
     std::optional<std::string> choice = std::nullopt;
+    bool opens = true;
   };
   static TEvent MakeEvent(TKind kind, std::string caption, std::string text);
   // Takes the next step if it is of `kind`; reports a surprise otherwise.

@@ -16,8 +16,13 @@
 #include <QUrl>
 #include <filesystem>
 #include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
+#include "platform/qt/qt_display.h"
 #include "tests/support/test_backend.h"
 #include "tests/window/window_app.h"
 
@@ -341,6 +346,51 @@ TEST(QtOpenUrl, HandsTheAddressToTheDesktop) {
     const QUrl& url = catcher.Opened[0];
     EXPECT_EQ(url.scheme(), c.scheme);
     EXPECT_EQ(c.scheme == "file" ? url.toLocalFile() : url.host(), c.pathOrHost);
+  }
+}
+
+// The check runs before Qt starts, so it needs no application object.
+TEST(QtDisplay, MissingOnlyWhenThePlatformNeedsOneAndNoneIsSet) {
+  struct {
+    std::map<std::string, std::string> environment;
+    std::vector<std::string> args;
+    bool missing;
+  } const cases[] = {
+      {{}, {}, true},
+      {{{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}}, {}, true},
+      {{{"DISPLAY", ":0"}}, {}, false},
+      {{{"WAYLAND_DISPLAY", "wayland-0"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "xcb"}}, {}, true},
+      {{{"QT_QPA_PLATFORM", "wayland;xcb"}}, {}, true},
+      {{{"QT_QPA_PLATFORM", "wayland-egl"}}, {}, true},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "offscreen:fontconfig"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "wayland;offscreen"}}, {}, false},
+      {{{"QT_QPA_PLATFORM", "minimal"}}, {}, false},
+      {{}, {"-platform", "offscreen"}, false},
+      {{}, {"--platform", "vnc"}, false},
+      {{{"QT_QPA_PLATFORM", "offscreen"}}, {"-platform", "xcb"}, true},
+      {{}, {"-platform"}, true},
+      {{}, {"offscreen"}, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.environment) + " " + ::testing::PrintToString(c.args));
+    std::vector<std::string> args{"quorvel"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const auto environment = [&c](const char* name) -> const char* {
+      const auto found = c.environment.find(name);
+      return found == c.environment.end() ? nullptr : found->second.c_str();
+    };
+    const std::optional<std::string> message =
+        MissingDisplayMessage(static_cast<int>(args.size()), argv.data(), environment);
+    EXPECT_EQ(message.has_value(), c.missing);
+    if (message) {
+      EXPECT_EQ(message->find('\n'), std::string::npos);
+      EXPECT_NE(message->find("xvfb-run quorvel"), std::string::npos);
+    }
   }
 }
 

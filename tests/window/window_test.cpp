@@ -240,6 +240,22 @@ TEST_F(WindowTest, CreditLineClickWithoutTheAboutPageSaysItIsMissing) {
   EXPECT_EQ(backend_.Events[0].text, "About page " + dir_.File("about.html") + " not found");
 }
 
+// Without a browser (or xdg-open) the click would do nothing visible.
+TEST_F(WindowTest, CreditLineClickThatCannotOpenThePageSaysSoAndNamesIt) {
+  WriteDictionary();
+  dir_.Write("about.html", "<title>About Quorvel</title>\n");
+  TForm1& form = CreateForm();
+  backend_.ExpectOpenUrl(false);
+  backend_.ExpectMessage();
+  QTest::mouseClick(form.StaticText1, Qt::LeftButton);
+  ASSERT_EQ(backend_.Events.size(), 2u);
+  EXPECT_EQ(backend_.Events[0].kind, TKind::OpenUrl);
+  EXPECT_EQ(backend_.Events[1].kind, TKind::Message);
+  EXPECT_EQ(backend_.Events[1].text, "The about page " + dir_.File("about.html") +
+                                         " could not be opened: no program to show it was "
+                                         "found (xdg-open, from xdg-utils, and a web browser)");
+}
+
 TEST_F(WindowTest, CtrlQClosesTheWindowAndAsksNothing) {
   WriteDictionary();
   TForm1& form = CreateForm();
