@@ -189,6 +189,7 @@ class TPhraseLister {
     if (const auto known = states_.find(key); known != states_.end()) return known->second.get();
     auto state = std::make_unique<TState>();
     std::vector<std::uint32_t> fits;
+    std::size_t longest = 0;  // of the words in `fits`
     if (words == 1) {
       // The last word: one with exactly the letters left.
       if (const auto same = sameLetters_.find(letters); same != sameLetters_.end()) {
@@ -196,7 +197,9 @@ class TPhraseLister {
       }
     } else if (words > 1) {
       for (const std::uint32_t j : fitting) {
-        if (left.Fits(lanes_[j])) fits.push_back(j);
+        if (!left.Fits(lanes_[j])) continue;
+        fits.push_back(j);
+        longest = std::max(longest, candidates_[j].length);
       }
     }
     for (const std::uint32_t j : fits) {
@@ -208,6 +211,8 @@ class TPhraseLister {
       }
       const std::uint64_t restLetters = letters - keys_[j];
       const std::size_t restTotal = total - word.length;
+      // The words still to come cannot hold more letters than this.
+      if (restTotal > (words - 1) * longest) continue;
       // A last word needs a candidate of exactly those letters; most lack
       // one, which the filter tells before the map is asked.
       if (std::min(words - 1, restTotal / shortest_) == 1) {
@@ -321,33 +326,41 @@ class TPhraseCounter {
       : mostWords_(mostWords), distinct_(distinct) {
     int holders[kLetters] = {};
     for (const TCandidate& word : candidates) {
-      for (int letter = 0; letter < kLetters; ++letter)
+      for (int letter = 0; letter < kLetters; ++letter) {
         holders[letter] += (word.mask >> letter) & 1;
+      }
+      longest_ = std::max(longest_, word.length);
+      shortest_ = std::min(shortest_, word.length);
     }
     for (int letter = 0; letter < kLetters; ++letter) order_[letter] = letter;
     std::stable_sort(order_, order_ + kLetters,
                      [&](int a, int b) { return holders[a] < holders[b]; });
     // The memo's key: the letters left in mixed radix, each letter's digit
-    // running to its count in the phrase (at most 64 letters in all, so the
-    // product of the radixes fits 64 bits).
+    // running to its count in the phrase, then the words a line may still
+    // take times the product of the radixes (at most 64 letters in all, so
+    // it all fits 64 bits).
     std::uint64_t weight = 1;
     for (int letter = 0; letter < kLetters; ++letter) {
       weights_[letter] = weight;
       weight *= std::uint64_t{left.count[static_cast<std::size_t>(letter)]} + 1;
     }
+    radix_ = weight;
     for (const TCandidate& word : candidates) {
       int first = 0;
       while (((word.mask >> order_[first]) & 1) == 0) ++first;
-      steps_[order_[first]].push_back({word.lanes, KeyOf(word.lanes)});
+      steps_[order_[first]].push_back({word.lanes, KeyOf(word.lanes), word.length});
     }
   }
 
-  std::vector<TPhraseCount> Count(const TLanes& left) { return CountLeft(left, KeyOf(left)); }
+  std::vector<TPhraseCount> Count(const TLanes& left, std::size_t total) {
+    return CountLeft(left, KeyOf(left), total, mostWords_);
+  }
 
  private:
   struct TWord {
     TLanes lanes;
     std::uint64_t key;
+    std::size_t length;
   };
 
   std::uint64_t KeyOf(const TLanes& lanes) const {
@@ -356,10 +369,15 @@ class TPhraseCounter {
     return key;
   }
 
-  // Entry k: the multisets of k words that use up `left`.
-  const std::vector<TPhraseCount>& CountLeft(const TLanes& left, std::uint64_t key) {
-    if (const auto known = memo_.find(key); known != memo_.end()) return known->second;
-    std::vector<TPhraseCount> counts(mostWords_ + 1);
+  // Entry k, for k up to `words`: the multisets of k words that use up
+  // `left` (`total` letters, of key `key`).
+  const std::vector<TPhraseCount>& CountLeft(const TLanes& left, std::uint64_t key,
+                                             std::size_t total, std::size_t words) {
+    // More words than the letters allow change nothing.
+    words = std::min(words, total / shortest_);
+    const std::uint64_t memoKey = key + radix_ * words;
+    if (const auto known = memo_.find(memoKey); known != memo_.end()) return known->second;
+    std::vector<TPhraseCount> counts(words + 1);
     if (left.Empty()) {
       counts[0] = 1;
     } else {
@@ -370,36 +388,41 @@ class TPhraseCounter {
           break;
         }
       }
-      UseUp(letter, left, key, 0, 0, counts);
+      UseUp(letter, left, key, total, 0, 0, counts);
     }
-    return memo_.emplace(key, std::move(counts)).first->second;
+    return memo_.emplace(memoKey, std::move(counts)).first->second;
   }
 
-  // Adds to `counts` the multisets that use up `left`, whose first `taken`
-  // words (from the step of `letter`) are chosen, going on from that step's
-  // word `from`.
-  void UseUp(int letter, const TLanes& left, std::uint64_t key, std::size_t from, std::size_t taken,
-             std::vector<TPhraseCount>& counts) {
+  // Adds to `counts` (one entry per number of words) the multisets that use
+  // up `left`, whose first `taken` words (from the step of `letter`) are
+  // chosen, going on from that step's word `from`.
+  void UseUp(int letter, const TLanes& left, std::uint64_t key, std::size_t total, std::size_t from,
+             std::size_t taken, std::vector<TPhraseCount>& counts) {
+    const std::size_t words = counts.size() - 1;
     if (left.Count(letter) == 0) {
-      const std::vector<TPhraseCount>& rest = CountLeft(left, key);
-      for (std::size_t k = 0; k + taken <= mostWords_; ++k) {
+      const std::vector<TPhraseCount>& rest = CountLeft(left, key, total, words - taken);
+      for (std::size_t k = 0; k < rest.size(); ++k) {
         counts[k + taken] = SaturatingSum(counts[k + taken], rest[k]);
       }
       return;
     }
-    if (taken == mostWords_) return;
+    // The words still to come cannot hold more letters than this.
+    if (total > (words - taken) * longest_) return;
     const std::vector<TWord>& step = steps_[letter];
     for (std::size_t i = from; i < step.size(); ++i) {
       if (!left.Fits(step[i].lanes)) continue;
-      UseUp(letter, left.Minus(step[i].lanes), key - step[i].key, distinct_ ? i + 1 : i, taken + 1,
-            counts);
+      UseUp(letter, left.Minus(step[i].lanes), key - step[i].key, total - step[i].length,
+            distinct_ ? i + 1 : i, taken + 1, counts);
     }
   }
 
   const std::size_t mostWords_;
   const bool distinct_;
+  std::size_t longest_ = 0;
+  std::size_t shortest_ = kLongestPhrase;
   int order_[kLetters];
   std::uint64_t weights_[kLetters];
+  std::uint64_t radix_ = 1;
   std::vector<TWord> steps_[kLetters];
   std::unordered_map<std::uint64_t, std::vector<TPhraseCount>> memo_;
 };
@@ -456,7 +479,7 @@ std::vector<TPhraseCount> CountPhrases(TDic& dic, const TPhraseQuery& query) {
   const TLetterCounts left = LettersLeft(query);
   const std::size_t mostWords = MostWords(query, left);
   TPhraseCounter counter(Candidates(dic, query, left), left, mostWords, query.distinct);
-  const std::vector<TPhraseCount> counts = counter.Count(TLanes(left));
+  const std::vector<TPhraseCount> counts = counter.Count(TLanes(left), left.Total());
   // Entry k of the dictionary words' counts is a line of k + |with| words.
   std::vector<TPhraseCount> lines(query.with.size() + counts.size());
   for (std::size_t k = 0; k < counts.size(); ++k) lines[k + query.with.size()] = counts[k];
