@@ -8,10 +8,7 @@
 // Input: a first line of up to four fields separated by spaces, LETTERS,
 // PHRASE, a --with word and a digit string of options (--words, then
 // --min-length, then a 1 for --distinct); missing ones are taken from the
-// dictionary. Then the dictionary, one line each: a line whose first byte has
-// bit 7 set is an entry as it stands, any other line a word packed against
-// the one before, so that repeats, disorder, capitals and bytes that are no
-// letters all occur, as in a packed file made elsewhere.
+// dictionary. Then the dictionary, as fuzz_input.h reads it.
 
 #include <algorithm>
 #include <cstddef>
@@ -22,62 +19,22 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "fuzz/fuzz_input.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"
 #include "search/rack.h"
 #include "search/variant_search.h"
+#include "tests/support/letter_oracles.h"
 
 namespace quorvel {
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t end = std::min(text.find(separator, at), text.size());
-    parts.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return parts;
-}
-
-// Letter counts taken here, apart from the searches' own helper: 26 ints,
-// negative where a word takes more than there is.
-struct TCounts {
-  int count[26] = {};
-  int blanks = 0;
-  bool letters = true;  // every byte a letter a to z of either case (or '?' when counted so)
-
-  TCounts(std::string_view text, bool blanksToo) {
-    for (const char c : text) {
-      const char lower = static_cast<char>(c | 0x20);
-      if (lower >= 'a' && lower <= 'z') {
-        ++count[lower - 'a'];
-      } else if (blanksToo && c == '?') {
-        ++blanks;
-      } else {
-        letters = false;
-      }
-    }
-  }
-  int Total() const {
-    int total = blanks;
-    for (const int c : count) total += c;
-    return total;
-  }
-  // How many letters of `word` these lack.
-  int Lacking(const TCounts& word) const {
-    int lacking = 0;
-    for (int i = 0; i < 26; ++i) lacking += std::max(0, word.count[i] - count[i]);
-    return lacking;
-  }
-};
-
-bool Usable(const std::string& word) { return !word.empty() && TCounts(word, false).letters; }
+using fuzzing::Check;
+using fuzzing::Split;
+using testing::TBruteForce;
+using testing::TCounts;
+using testing::Usable;
 
 // The words of the ranges of the initials that `counts` holds, one range per
 // run of them, as the searches that need only those read them: in a
@@ -135,73 +92,6 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
   for (std::size_t i = 1; i < found.size(); ++i) Check(found[i - 1].size() >= found[i].size());
 }
 
-// Every line by trying each multiset of the distinct capitals of usable
-// words, sorted; gives up (returns false) past `limit` lines.
-class TBruteForce {
- public:
-  TBruteForce(const std::vector<std::string>& words, const TPhraseQuery& query)
-      : query_(query), left_(query.phrase, false) {
-    for (const std::string& word : words) {
-      if (Usable(word) && word.size() >= query.shortest) words_.push_back(Capitalise(word));
-    }
-    std::sort(words_.begin(), words_.end());
-    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
-    for (const std::string& word : query.with) {
-      with_.push_back(Capitalise(word));
-      Take(with_.back(), -1);
-    }
-  }
-
-  bool Lines(std::size_t limit, std::vector<std::string>& lines) {
-    limit_ = limit;
-    std::vector<std::string> chosen;
-    if (Fits()) Try(0, chosen);
-    std::sort(lines_.begin(), lines_.end());
-    lines = lines_;
-    return lines_.size() <= limit_;
-  }
-
- private:
-  void Take(const std::string& word, int sign) {
-    for (const char c : word) left_.count[c - 'A'] += sign;
-  }
-  bool Fits() const {
-    return std::all_of(std::begin(left_.count), std::end(left_.count),
-                       [](int c) { return c >= 0; });
-  }
-  void Try(std::size_t from, std::vector<std::string>& chosen) {
-    if (lines_.size() > limit_) return;
-    if (left_.Total() == 0) {
-      std::vector<std::string> line = chosen;
-      line.insert(line.end(), with_.begin(), with_.end());
-      if (line.empty() || line.size() > query_.maxWords) return;
-      std::sort(line.begin(), line.end());
-      if (query_.distinct && std::adjacent_find(line.begin(), line.end()) != line.end()) return;
-      std::string text;
-      for (const std::string& word : line) text += (text.empty() ? "" : " ") + word;
-      lines_.push_back(text);
-      return;
-    }
-    if (chosen.size() + with_.size() >= query_.maxWords) return;
-    for (std::size_t i = from; i < words_.size(); ++i) {
-      Take(words_[i], -1);
-      if (Fits()) {
-        chosen.push_back(words_[i]);
-        Try(i, chosen);
-        chosen.pop_back();
-      }
-      Take(words_[i], +1);
-    }
-  }
-
-  const TPhraseQuery& query_;
-  std::vector<std::string> words_;
-  std::vector<std::string> with_;
-  TCounts left_;
-  std::vector<std::string> lines_;
-  std::size_t limit_ = 0;
-};
-
 void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   if (PhraseQueryError(query)) return;
   TCounts left(query.phrase, false);
@@ -244,8 +134,7 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   counted.resize(counts.size());
   Check(counts == counted);
   if (dictionary.size() <= 400 && phrase.Total() <= 12) {
-    std::vector<std::string> expected;
-    if (TBruteForce(words, query).Lines(20000, expected)) Check(found == expected);
+    if (const auto expected = TBruteForce(words, query).Lines(20000)) Check(found == *expected);
   }
 }
 
@@ -255,24 +144,9 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> lines = Split(input, '\n');
-  const std::vector<std::string_view> header = Split(lines.front(), ' ');
-
   TDic dic("/nonexistent-quorvel-fuzz/");
-  std::string previous;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (!line.empty() && static_cast<unsigned char>(line[0]) >= 0x80) {
-      dic.Entries.Add(std::string(line));
-      previous = DecodeEntry(previous, line).word;
-    } else {
-      dic.Entries.Add(EncodeEntry(previous, std::string(line), false, false, false));
-      previous = std::string(line);
-    }
-  }
-  std::vector<std::string> words;
-  dic.BeginRangeAnyLength('a', 1, 'z');
-  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  const std::vector<std::string_view> header = fuzzing::ReadInput(input, dic);
+  const std::vector<std::string> words = fuzzing::AllWords(dic);
   if (words.size() > 5000) return 0;
 
   const auto field = [&](std::size_t i, const std::string& otherwise) {

@@ -8,10 +8,7 @@
 // Input: a first line of up to five words separated by spaces, FROM, TO,
 // PATTERN, and the letters a match with PATTERN must hold and lack (missing
 // ones are taken from the dictionary or left empty), then the dictionary,
-// one line each: a line whose first byte has bit 7 set is an entry as it
-// stands, any other line a word packed against the one before, so that
-// repeats, disorder, bytes that are no letters and odd shared counts all
-// occur, as in a packed file made elsewhere.
+// as fuzz_input.h reads it.
 
 #include <algorithm>
 #include <bit>
@@ -24,6 +21,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "fuzz/fuzz_input.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
@@ -32,24 +30,12 @@
 namespace quorvel {
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
 // Whether `text` holds the letters a to z (either case) alone.
 bool Letters(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-}
-
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t end = std::min(text.find(separator, at), text.size());
-    parts.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return parts;
 }
 
 std::size_t Differences(std::string_view a, std::string_view b) {
@@ -234,25 +220,10 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> lines = Split(input, '\n');
-  const std::vector<std::string_view> header = Split(lines.front(), ' ');
-
   TDic dic("/nonexistent-quorvel-fuzz/");
-  std::string previous;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (!line.empty() && static_cast<unsigned char>(line[0]) >= 0x80) {
-      dic.Entries.Add(std::string(line));
-      previous = DecodeEntry(previous, line).word;
-    } else {
-      dic.Entries.Add(EncodeEntry(previous, std::string(line), false, false, false));
-      previous = std::string(line);
-    }
-  }
+  const std::vector<std::string_view> header = fuzzing::ReadInput(input, dic);
 
-  std::vector<std::string> words;
-  dic.BeginRangeAnyLength('a', 1, 'z');
-  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  const std::vector<std::string> words = fuzzing::AllWords(dic);
   if (words.size() > 5000) return 0;  // keeps the quadratic checks quick
 
   const auto headerWord = [&](std::size_t i, const std::string& otherwise) {

@@ -15,12 +15,14 @@
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 #include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/letter_oracles.h"
 
 namespace quorvel {
 namespace {
 
 using testing::AddRaw;
 using testing::PackWords;
+using testing::TBruteForce;
 using testing::TTempDir;
 using Words = std::vector<std::string>;
 
@@ -28,68 +30,6 @@ TPhraseQuery Query(const std::string& phrase, std::size_t maxWords = SIZE_MAX,
                    std::size_t shortest = 1, Words with = {}, bool distinct = false) {
   return {phrase, maxWords, shortest, std::move(with), distinct};
 }
-
-// Every line by trying each multiset of the distinct capitals of `words`
-// (sorted), then sorting the lines.
-class TBruteForce {
- public:
-  TBruteForce(const Words& words, const TPhraseQuery& query) : query_(query) {
-    for (const std::string& word : words) {
-      if (word.size() >= query.shortest && TLetterCounts::Of(word)) {
-        words_.push_back(Capitalise(word));
-      }
-    }
-    std::sort(words_.begin(), words_.end());
-    words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
-    for (const std::string& word : query.with) with_.push_back(Capitalise(word));
-    left_ = TRackLetters(query.phrase).letters;
-    for (const std::string& word : with_) Take(word, -1);
-  }
-
-  Words Lines() {
-    Words chosen;
-    if (Fits()) Try(0, chosen);
-    std::sort(lines_.begin(), lines_.end());
-    return lines_;
-  }
-
- private:
-  void Take(const std::string& word, int sign) {
-    for (const char c : word) left_.count[static_cast<std::size_t>(c - 'A')] += sign;
-  }
-  // Whether no count went below 0 (they are bytes, so it wrapped).
-  bool Fits() const {
-    return std::all_of(left_.count.begin(), left_.count.end(), [](auto c) { return c < 128; });
-  }
-  void Try(std::size_t from, Words& chosen) {
-    if (left_.Total() == 0) {
-      Words line = chosen;
-      line.insert(line.end(), with_.begin(), with_.end());
-      if (line.empty() || line.size() > query_.maxWords) return;
-      std::sort(line.begin(), line.end());
-      if (query_.distinct && std::adjacent_find(line.begin(), line.end()) != line.end()) return;
-      std::string text;
-      for (const std::string& word : line) text += (text.empty() ? "" : " ") + word;
-      lines_.push_back(text);
-      return;
-    }
-    for (std::size_t i = from; i < words_.size(); ++i) {
-      Take(words_[i], -1);
-      if (Fits()) {
-        chosen.push_back(words_[i]);
-        Try(i, chosen);
-        chosen.pop_back();
-      }
-      Take(words_[i], +1);
-    }
-  }
-
-  const TPhraseQuery& query_;
-  Words words_;
-  Words with_;
-  TLetterCounts left_;
-  Words lines_;
-};
 
 // The lines by their number of words, as CountPhrases gives them.
 std::vector<TPhraseCount> CountsOf(const Words& lines) {
@@ -141,7 +81,7 @@ TEST(Phrases, ListsEveryMultisetOnceInDictionaryOrder) {
   for (const TPhraseQuery& query : queries) {
     SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords) + " --min-length " +
                  std::to_string(query.shortest) + (query.distinct ? " --distinct" : ""));
-    const Words expected = TBruteForce(kWords, query).Lines();
+    const Words expected = *TBruteForce(kWords, query).Lines();
     EXPECT_EQ(FindPhrases(dic, query), expected);
     EXPECT_EQ(Trimmed(CountPhrases(dic, query)), Trimmed(CountsOf(expected)));
   }
