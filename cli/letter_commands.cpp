@@ -154,7 +154,7 @@ TCommand AddRackCommand(CLI::App& app) {
               // A required letter that the words may not hold leaves nothing to find.
               const std::uint32_t given = *LetterMaskOf(letters);
               for (const char c : required) {
-                if ((*LetterMaskOf(std::string(1, c)) & given) == 0) {
+                if (((given >> LetterNumber(c)) & 1) == 0) {
                   return UsageError("rack: --require: '" + std::string(1, c) + "' is not one of " +
                                     letters);
                 }
