@@ -146,11 +146,12 @@ class TPhraseLister {
     }
     radix_ = weight;
     for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
-      keys_.push_back(LettersKey(candidates_[j].lanes));
-      lanes_.push_back(candidates_[j].lanes);
-      sameLetters_[keys_.back()].push_back(j);
-      const std::uint32_t bit = FilterBit(keys_.back());
-      lettersFilter_[bit / 64] |= std::uint64_t{1} << (bit % 64);
+      const std::uint64_t key = LettersKey(candidates_[j].lanes);
+      const auto [group, added] = sameLetters_.emplace(key, groups_.size());
+      if (added) {
+        groups_.push_back({candidates_[j].lanes, key, candidates_[j].length, {}});
+      }
+      groups_[group->second].words.push_back(j);
     }
     chosen_.reserve(mostWords);
     const TLanes lanes(left);
@@ -159,8 +160,8 @@ class TPhraseLister {
       return;
     }
     if (mostWords == 0) return;
-    std::vector<std::uint32_t> all(candidates_.size());
-    for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
+    std::vector<std::uint32_t> all(groups_.size());
+    for (std::uint32_t g = 0; g < all.size(); ++g) all[g] = g;
     Walk(StateOf(lanes, LettersKey(lanes), left.Total(), mostWords, all), 0);
   }
 
@@ -180,7 +181,8 @@ class TPhraseLister {
 
   // The state of letters `left` (`total` of them, of key `letters`) with at
   // most `words` words to come; made, with its next words, on first need.
-  // `fitting` holds (at least) the candidates that fit `left`, in order.
+  // `fitting` holds (at least) the groups that fit `left`. Words of the same
+  // letters leave the same state, so each group is tried once.
   const TState* StateOf(const TLanes& left, std::uint64_t letters, std::size_t total,
                         std::size_t words, const std::vector<std::uint32_t>& fitting) {
     // More words than the letters allow change nothing.
@@ -188,54 +190,53 @@ class TPhraseLister {
     const std::uint64_t key = letters + radix_ * words;
     if (const auto known = states_.find(key); known != states_.end()) return known->second.get();
     auto state = std::make_unique<TState>();
-    std::vector<std::uint32_t> fits;
-    std::size_t longest = 0;  // of the words in `fits`
     if (words == 1) {
       // The last word: one with exactly the letters left.
       if (const auto same = sameLetters_.find(letters); same != sameLetters_.end()) {
-        for (const std::uint32_t j : same->second) state->next.push_back({j, 0, nullptr});
+        for (const std::uint32_t j : groups_[same->second].words) {
+          state->next.push_back({j, 0, nullptr});
+        }
       }
-    } else if (words > 1) {
-      for (const std::uint32_t j : fitting) {
-        if (!left.Fits(lanes_[j])) continue;
-        fits.push_back(j);
-        longest = std::max(longest, candidates_[j].length);
+      return states_.emplace(key, std::move(state)).first->second.get();
+    }
+    std::vector<std::uint32_t> fits;
+    std::size_t longest = 0;  // of the words in `fits`
+    if (words > 1) {
+      for (const std::uint32_t g : fitting) {
+        if (!left.Fits(groups_[g].lanes)) continue;
+        fits.push_back(g);
+        longest = std::max(longest, groups_[g].length);
       }
     }
-    for (const std::uint32_t j : fits) {
-      const TCandidate& word = candidates_[j];
-      const TLanes rest = left.Minus(lanes_[j]);
+    for (const std::uint32_t g : fits) {
+      const TGroup& group = groups_[g];
+      const TLanes rest = left.Minus(group.lanes);
       if (rest.Empty()) {
-        state->next.push_back({j, 0, nullptr});
+        for (const std::uint32_t j : group.words) state->next.push_back({j, 0, nullptr});
         continue;
       }
-      const std::uint64_t restLetters = letters - keys_[j];
-      const std::size_t restTotal = total - word.length;
+      const std::uint64_t restLetters = letters - group.key;
+      const std::size_t restTotal = total - group.length;
       // The words still to come cannot hold more letters than this.
       if (restTotal > (words - 1) * longest) continue;
-      // A last word needs a candidate of exactly those letters; most lack
-      // one, which the filter tells before the map is asked.
-      if (std::min(words - 1, restTotal / shortest_) == 1) {
-        const std::uint32_t bit = FilterBit(restLetters);
-        if (((lettersFilter_[bit / 64] >> (bit % 64)) & 1) == 0) continue;
-        if (!sameLetters_.contains(restLetters)) continue;
+      // A last word needs a candidate of exactly those letters; most lack one.
+      if (std::min(words - 1, restTotal / shortest_) == 1 && !sameLetters_.contains(restLetters)) {
+        continue;
       }
       const TState* after = StateOf(rest, restLetters, restTotal, words - 1, fits);
-      // Whether words from j on (after j, with distinct words) can finish it.
-      const std::uint32_t follower = j + (distinct_ ? 1 : 0);
-      const auto from =
-          std::lower_bound(after->next.begin(), after->next.end(), follower,
-                           [](const TNext& next, std::uint32_t word) { return next.word < word; });
-      if (from != after->next.end()) {
+      for (const std::uint32_t j : group.words) {
+        // Whether words from j on (after j, with distinct words) can finish it.
+        const std::uint32_t follower = j + (distinct_ ? 1 : 0);
+        const auto from = std::lower_bound(
+            after->next.begin(), after->next.end(), follower,
+            [](const TNext& next, std::uint32_t word) { return next.word < word; });
+        if (from == after->next.end()) break;
         state->next.push_back({j, static_cast<std::uint32_t>(from - after->next.begin()), after});
       }
     }
+    std::sort(state->next.begin(), state->next.end(),
+              [](const TNext& a, const TNext& b) { return a.word < b.word; });
     return states_.emplace(key, std::move(state)).first->second.get();
-  }
-
-  // A key's bit in lettersFilter_.
-  static std::uint32_t FilterBit(std::uint64_t key) {
-    return static_cast<std::uint32_t>((key * 0x9E3779B97F4A7C15u) >> (64 - kFilterBits));
   }
 
   std::uint64_t LettersKey(const TLanes& lanes) const {
@@ -294,13 +295,16 @@ class TPhraseLister {
   std::uint64_t weights_[kLetters];
   std::uint64_t radix_ = 1;
   std::unordered_map<std::uint64_t, std::unique_ptr<TState>> states_;
-  std::vector<std::uint64_t> keys_;  // each candidate's letters, as a key
-  std::vector<TLanes> lanes_;        // each candidate's letters, side by side
-  // A bit for each key of sameLetters_ (and for others that share it).
-  static constexpr int kFilterBits = 20;
-  std::vector<std::uint64_t> lettersFilter_ = std::vector<std::uint64_t>((1u << kFilterBits) / 64);
-  // The candidates of each set of letters, by its key, in order.
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sameLetters_;
+  // The candidates of one set of letters, in order.
+  struct TGroup {
+    TLanes lanes;
+    std::uint64_t key;
+    std::size_t length;
+    std::vector<std::uint32_t> words;
+  };
+  std::vector<TGroup> groups_;  // in the order of their first words
+  // The group of each set of letters, by its key.
+  std::unordered_map<std::uint64_t, std::uint32_t> sameLetters_;
   std::vector<std::uint32_t> chosen_;
   std::string line_;      // the chosen words, as Walk goes
   std::string withLine_;  // the chosen words and the --with words
