@@ -139,16 +139,17 @@ bool TLineWriter::Finish() {
 }
 
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {
-  std::unique_ptr<TDic> dic;
-  if (fileName) {
-    dic = CreateDicWithoutConfiguration();
-    dic->LoadDictionary(*fileName);
-  } else {
-    dic = CreateDic();
-    dic->LoadDictionary(dic->ConfiguredLargeDictionary());
-  }
-  if (!dic->Loaded) dic.reset();
+  std::unique_ptr<TDic> dic = fileName ? CreateDicWithoutConfiguration() : CreateDic();
+  dic->LoadFile(fileName ? *fileName : dic->ConfiguredLargeDictionary());
   return dic;
+}
+
+std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
+                                         const std::string& allowedBy) {
+  if (FitsLongestWord(word)) return std::nullopt;
+  return command + ": a word of " + std::to_string(word.size()) +
+         " characters is longer than the " + std::to_string(kLongestWord) + " " + allowedBy +
+         " allows";
 }
 
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
@@ -176,8 +177,7 @@ CLI::Validator OneLetter() {
   const std::string expected = "expected one letter a to z";
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const bool letter = value.size() == 1 && ((value[0] >= 'a' && value[0] <= 'z') ||
-                                                  (value[0] >= 'A' && value[0] <= 'Z'));
+        const bool letter = value.size() == 1 && IsLetter(value[0]);
         return letter ? std::string() : expected + ", got '" + value + "'";
       },
       "", expected);
@@ -197,7 +197,7 @@ CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
   return command
       .add_option_function<unsigned>(
           name, [&length](const unsigned& value) { length = value; }, help)
-      ->check(NumberFrom(1, kLongestLength))
+      ->check(NumberFrom(1, kLongestWord))
       ->type_name("N");
 }
 

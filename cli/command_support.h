@@ -13,8 +13,8 @@
 
 #include <CLI/CLI.hpp>
 
+#include "cli/terminal_backend.h"
 #include "dictionary/UDict.h"
-#include "platform/terminal_backend.h"
 
 namespace quorvel::cli {
 
@@ -90,9 +90,16 @@ class TLineWriter {
 
 // Loads `fileName` into a new dictionary, or the large dictionary that the
 // configuration names when none is given; only then is the configuration
-// file read. Returns null when the file is missing, which the loader has
-// reported; a missing file is common enough not to be an exception.
+// file read. Raises EDictionaryNotFound when the file is missing and
+// EInOutError when it cannot be read, which main reports.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
+
+// The usage error for a word a command searches with (a base word, a
+// ladder's end, a pattern) that is longer than kLongestWord, or nothing
+// when it fits: "<command>: a word of N characters is longer than the 255
+// <allowedBy> allows".
+std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
+                                         const std::string& allowedBy);
 
 // The validators below are named with what they expect ("expected one
 // letter a to z"), which is also the message when the value is missing.
@@ -106,15 +113,12 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest);
 // Accepts one ASCII letter, either case.
 CLI::Validator OneLetter();
 
-// The longest word length a length option takes: a range's bounds are 8-bit.
-inline constexpr unsigned kLongestLength = 255;
-
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
 
 // Adds a word length option `name` (such as "--min") taking 1 to
-// kLongestLength; `length` stays empty when the option is not given.
+// kLongestWord; `length` stays empty when the option is not given.
 CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
                              std::optional<unsigned>& length, const std::string& help);
 

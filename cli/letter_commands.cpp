@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dictionary/word_store.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"
@@ -15,8 +16,8 @@ namespace quorvel::cli {
 namespace {
 
 // The error for `letters` given to `command`: a character that is no letter
-// (nor '?' where `blanks` allows one), or more than 255 characters; nothing
-// when they are fine.
+// (nor '?' where `blanks` allows one), or more than kLongestWord of them;
+// nothing when they are fine.
 std::optional<std::string> LettersError(const std::string& command, const std::string& letters,
                                         bool blanks) {
   const std::string what = blanks ? "a letter or '?'" : "a letter";
@@ -24,11 +25,7 @@ std::optional<std::string> LettersError(const std::string& command, const std::s
   if (const std::optional<char> bad = FirstNonLetter(letters, blanks)) {
     return command + ": '" + Shown(*bad) + "' in '" + letters + "' is not " + what;
   }
-  if (letters.size() > kLongestLength) {
-    return command + ": " + std::to_string(letters.size()) +
-           " letters are more than the 255 a word may have";
-  }
-  return std::nullopt;
+  return LongWordError(command, letters, "a word");
 }
 
 // Runs `search` on each of `arguments` and prints the answers: alone for one
@@ -36,10 +33,10 @@ std::optional<std::string> LettersError(const std::string& command, const std::s
 template <typename TSearch>
 int PrintEach(const std::optional<std::string>& dictionary,
               const std::vector<std::string>& arguments, TSearch search) {
-  std::unique_ptr<TDic> dic = LoadDictionaryFor(dictionary);
-  if (!dic) return kExitFailure;
+  const std::unique_ptr<TDic> dic = LoadDictionaryFor(dictionary);
+  const TWordStore& store = dic->Store();
   std::vector<std::vector<std::string>> found;
-  for (const std::string& argument : arguments) found.push_back(search(*dic, argument));
+  for (const std::string& argument : arguments) found.push_back(search(store, argument));
   WriteLines(found.size() == 1 ? found.front() : Tabbed(arguments, found));
   return kExitOk;
 }
@@ -96,9 +93,10 @@ TCommand AddAnagramCommand(CLI::App& app) {
             for (const std::string& letters : options->letters) {
               if (auto error = LettersError("anagram", letters, true)) return UsageError(*error);
             }
-            return PrintEach(
-                options->dictionary, options->letters,
-                [](TDic& dic, const std::string& letters) { return FindAnagrams(dic, letters); });
+            return PrintEach(options->dictionary, options->letters,
+                             [](const TWordStore& store, const std::string& letters) {
+                               return FindAnagrams(store, letters);
+                             });
           }};
 }
 
@@ -165,9 +163,9 @@ TCommand AddRackCommand(CLI::App& app) {
             query.reuse = options->reuse;
             query.required = options->required.value_or("");
             return PrintEach(options->dictionary, options->letters,
-                             [query](TDic& dic, const std::string& letters) mutable {
+                             [query](const TWordStore& store, const std::string& letters) mutable {
                                query.letters = letters;
-                               return FindRackWords(dic, query);
+                               return FindRackWords(store, query);
                              });
           }};
 }
@@ -228,10 +226,9 @@ TCommand AddPhrasesCommand(CLI::App& app) {
             if (const std::optional<std::string> error = PhraseQueryError(query)) {
               return UsageError("phrases: " + *error);
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
             if (options->count) {
-              const std::vector<TPhraseCount> counts = CountPhrases(*dic, query);
+              const std::vector<TPhraseCount> counts = CountPhrases(dic->Store(), query);
               std::vector<std::string> lines;
               TPhraseCount total = 0;
               for (std::size_t k = 1; k < counts.size(); ++k) {
@@ -245,7 +242,8 @@ TCommand AddPhrasesCommand(CLI::App& app) {
               return kExitOk;
             }
             TLineWriter out;
-            ForEachPhrase(*dic, query, [&out](std::string_view line) { return out.Write(line); });
+            ForEachPhrase(dic->Store(), query,
+                          [&out](std::string_view line) { return out.Write(line); });
             out.Finish();
             return kExitOk;
           }};
@@ -293,10 +291,14 @@ TCommand AddMatchCommand(CLI::App& app) {
             for (const std::string& pattern : options->patterns) {
               if (pattern.empty()) return UsageError("match: a pattern must not be empty");
               if (auto error = PatternErrorText(pattern)) return UsageError("match: " + *error);
+              if (auto error = LongWordError("match", pattern, "a pattern")) {
+                return UsageError(*error);
+              }
             }
             return PrintEach(
-                options->dictionary, options->patterns, [&](TDic& dic, const std::string& pattern) {
-                  return FindPatternMatches(dic, {pattern, options->with, options->without});
+                options->dictionary, options->patterns,
+                [&](const TWordStore& store, const std::string& pattern) {
+                  return FindPatternMatches(store, {pattern, options->with, options->without});
                 });
           }};
 }

@@ -20,11 +20,11 @@
 #include "cli/command_support.h"
 #include "cli/completions.h"
 #include "cli/letter_commands.h"
+#include "cli/terminal_backend.h"
 #include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "platform/terminal_backend.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
@@ -92,14 +92,16 @@ TCommand AddVariantsCommand(CLI::App& app) {
               const std::vector<std::string> read = BaseWordsOf(ReadIn());
               bases.insert(bases.end(), read.begin(), read.end());
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
+            for (const std::string& base : bases) {
+              if (const auto error = LongWordError("variants", base, "a search")) {
+                return UsageError(*error);
+              }
+            }
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
             if (!tabbed) {
-              std::vector<std::string> found;
-              FindOneLetterVariants(*dic, bases.front(), found);
-              WriteLines(found);
+              WriteLines(FindOneLetterVariants(dic->Store(), bases.front()));
             } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(*dic, bases)));
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(dic->Store(), bases)));
             }
             return kExitOk;
           }};
@@ -135,9 +137,8 @@ TCommand AddLadderCommand(CLI::App& app) {
             if (from.empty() || to.empty())
               return UsageError("ladder: FROM and TO must not be empty");
             for (const std::string* word : {&from, &to}) {
-              if (word->size() > kLongestLength) {
-                return UsageError("ladder: a word of " + std::to_string(word->size()) +
-                                  " characters is longer than the 255 a ladder allows");
+              if (const auto error = LongWordError("ladder", *word, "a ladder")) {
+                return UsageError(*error);
               }
             }
             if (from.size() != to.size()) {
@@ -145,9 +146,8 @@ TCommand AddLadderCommand(CLI::App& app) {
                                 std::to_string(from.size()) + " and " + std::to_string(to.size()) +
                                 " characters)");
             }
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            const std::vector<std::string> ladder = FindWordLadder(*dic, from, to);
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const std::vector<std::string> ladder = FindWordLadder(dic->Store(), from, to);
             if (ladder.empty()) {
               Say("no ladder from " + from + " to " + to);
               return kExitFailure;
@@ -175,15 +175,9 @@ TCommand AddPackCommand(CLI::App& app) {
       ->type_name("");
   command->add_option("OUTPUT", options->output, "File to write")->required()->type_name("");
   return {command, [options](TTerminalBackend& backend) {
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->input);
-            if (!dic) return kExitFailure;
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->input);
             backend.SetAnswerYesToAll(options->force);
-            // The saver leaves Modified as it was when the overwrite is
-            // declined, so marking the dictionary first tells a declined save
-            // from a written one.
-            dic->Modified = true;
-            dic->SaveDictionary(options->output);
-            if (!dic->Modified) return kExitOk;
+            if (dic->SaveDictionary(options->output)) return kExitOk;
             Say(backend.Interactive() ? options->output + " was not overwritten"
                                       : options->output + " exists; pass --force to overwrite it");
             return kExitFailure;
@@ -224,17 +218,11 @@ TCommand AddWordsCommand(CLI::App& app) {
                   "Longest length, 1 to 255 (default: no limit)");
   return {command, [options](TTerminalBackend&) {
             if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
-            std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            if (!dic) return kExitFailure;
-            const auto minLength = static_cast<std::uint8_t>(options->minLength.value_or(1));
-            if (options->maxLength) {
-              dic->BeginRange(options->first, minLength, options->last,
-                              static_cast<std::uint8_t>(*options->maxLength));
-            } else {
-              dic->BeginRangeAnyLength(options->first, minLength, options->last);
-            }
+            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const TWordRange range{options->first, options->last, options->minLength.value_or(1),
+                                   options->maxLength.value_or(SIZE_MAX)};
             std::vector<std::string> words;
-            dic->ScanRange([&words](std::string_view word) { words.emplace_back(word); });
+            dic->Store().Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
             WriteLines(words);
             return kExitOk;
           }};

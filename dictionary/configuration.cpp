@@ -11,8 +11,11 @@
 // Values are used as written, so a name without a folder is looked for in
 // the process's current folder.
 
+#include "dictionary/configuration.h"
+
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
@@ -71,6 +74,12 @@ class TDicIni {
 std::unique_ptr<TDic> WordDic;
 
 void StartDictionaryUnit() { WordDic = CreateDic(); }
+
+std::unique_ptr<TDic> CreateDic() { return std::make_unique<TDic>(ProgramFolder()); }
+
+std::unique_ptr<TDic> CreateDic(std::string programDir) {
+  return std::make_unique<TDic>(std::move(programDir));
+}
 
 std::unique_ptr<TDic> CreateDicWithoutConfiguration() {
   return std::make_unique<TDic>(ProgramFolder(), TDic::TConfiguration::Skip);

@@ -1,53 +1,35 @@
-// Loading and saving dictionary files, and the hidden dictionary form.
+// Loading and saving dictionary files.
 //
 // Both loaders read the whole file into one buffer and work inside it: the
 // packed loader drops the line ends so the entries lie back to back
 // (packed_lines.cpp), the plain loader lowercases the words where they stand
 // and sorts references to them (plain_text.cpp). Neither allocates per entry
-// or per word, and the dictionary's entries are replaced only once the whole
-// file was read.
+// or per word. The read makes a new word store; the dictionary takes it over
+// only once the whole file was read.
 
 #include "dictionary/dictionary_files.h"
 
-#include <algorithm>
-#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <memory>
 #include <utility>
 
 #include "dictionary/dic_form.h"
 #include "dictionary/dictionary.h"
-#include "dictionary/packed_entry.h"
+#include "dictionary/letters.h"
 #include "dictionary/packed_lines.h"
 #include "dictionary/plain_text.h"
+#include "platform/backend.h"
 #include "platform/cursor.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
-#include "platform/files.h"
 
 namespace quorvel {
-
-std::unique_ptr<TDicForm> DicForm;
-
-TDicForm::TDicForm() {
-  OpenDialog1.Title = "Select a dictionary";
-  OpenDialog1.DefaultExt = "*.dic";
-  OpenDialog1.Filter = "Dictionaries (*.dic)|*.dic|Text files (*.txt)|*.txt|Any file (*.*)|*.*";
-}
-
-void EnsureDicForm() {
-  if (!DicForm) DicForm = std::make_unique<TDicForm>();
-}
-
 namespace {
 
 // Offsets into the buffer are 32-bit, and the entry count must stay below
 // 2^31; a file of less than 2 GiB keeps both in range, whichever its format.
 constexpr std::size_t kLargestFile = std::numeric_limits<std::int32_t>::max() - 64;
-
-constexpr bool IsLowerLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
 
 // The first byte of the first line, read by the plain-text rules (which drop
 // every CR), decides: bit 7 set means packed. A first line that is empty (no
@@ -63,41 +45,79 @@ bool IsPackedFile(std::string_view bytes) {
 // bytes after its end so that the last look stays inside the buffer.
 constexpr std::size_t kChunk = 64;
 
-// The extension is the name's part from its last '.' on, unless a folder
-// separator follows that '.'.
+// Whether a save to `fileName` writes the plain word list: its extension
+// (from the last '.' on, unless a folder separator follows) is ".txt" in any
+// case.
 bool IsPlainWordListName(const std::string& fileName) {
   const std::size_t dot = fileName.rfind('.');
   if (dot == std::string::npos || fileName.find_first_of("/\\:", dot) != std::string::npos) {
     return false;
   }
-  std::string extension = fileName.substr(dot);
-  for (char& c : extension) {
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c | 0x20);
+  return Lowercase(std::string_view(fileName).substr(dot)) == ".txt";
+}
+
+// The packed file of `store`: every entry as it is, each line ending in CR LF.
+std::string PackedText(const TWordStore& store) {
+  const TEntryList& entries = store.Entries();
+  const std::size_t count = entries.size();
+  const std::uint32_t* starts = entries.Starts();
+  std::string text(starts[count] + 2 * count, '\0');
+  char* out = text.data();
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::size_t length = starts[i + 1] - starts[i];
+    std::memcpy(out, entries.Data() + starts[i], length);
+    out += length;
+    *out++ = '\r';
+    *out++ = '\n';
   }
-  return extension == ".txt";
+  return text;
 }
 
 }  // namespace
+
+std::string DictionaryNotFoundText(const std::string& fileName) {
+  return "Dictionary file " + fileName + " not found";
+}
+
+TWordStore WordStoreFromBytes(TFileBytes bytes) {
+  TEntryList::TStarts starts;
+  if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
+    starts = SplitPackedLines(bytes);
+  } else {
+    bytes = PackPlainText(bytes, starts);
+  }
+  TEntryList entries;
+  entries.AssignAscending(std::move(bytes), std::move(starts));
+  return TWordStore(std::move(entries));
+}
+
+TWordStore ReadWordStore(const std::string& fileName) {
+  if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
+  return WordStoreFromBytes(
+      FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile));
+}
 
 std::string ScanWord(std::string_view line, std::size_t& position) {
   if (line.empty() || position == 0) return {};
   const std::size_t length = line.size();
   std::size_t i = position;  // 1-based, as `position` is
-  while (i <= length && !IsLowerLetter(static_cast<unsigned char>(line[i - 1]))) ++i;
+  while (i <= length && !IsLowercaseLetter(line[i - 1])) ++i;
   position = i;
   if (i > length) {
     position = 0;
     return {};
   }
-  while (i <= length && IsLowerLetter(static_cast<unsigned char>(line[i - 1]))) ++i;
+  while (i <= length && IsLowercaseLetter(line[i - 1])) ++i;
   std::string word(line.substr(position - 1, i - position));
   position = i + 1;
   return word;
 }
 
+// The entries are cleared before the file is looked for, so that a load
+// that fails for any reason leaves the dictionary empty.
 void TDic::LoadDictionary(const std::string& givenName) {
   if (Loaded && Modified && AskToSave() == TMsgAnswer::Cancel) return;
-  if (!Entries.empty()) Entries.Clear();
+  ClearEntries();
 
   std::string fileName = givenName;
   if (fileName.empty()) {
@@ -108,54 +128,46 @@ void TDic::LoadDictionary(const std::string& givenName) {
   }
   if (!FileExists(fileName)) {
     Loaded = false;
-    ShowMessage("Dictionary file " + fileName + " not found");
+    ShowMessage(DictionaryNotFoundText(fileName));
     return;
   }
-
   TBusyCursor busy;
-  TFileBytes bytes =
-      FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile);
-  TEntryList::TStarts starts;
-  if (IsPackedFile(std::string_view(bytes.data(), bytes.size()))) {
-    starts = SplitPackedLines(bytes);
-  } else {
-    bytes = PackPlainText(bytes, starts);
+  LoadFile(fileName);
+}
+
+void TDic::LoadFile(const std::string& fileName) {
+  try {
+    Replace(ReadWordStore(fileName));
+  } catch (...) {
+    ClearEntries();
+    Loaded = false;
+    throw;
   }
-  Entries.AssignAscending(std::move(bytes), std::move(starts));
-  RebuildIndex();
   Loaded = true;
   Modified = false;
   FileName = fileName;
 }
 
-void TDic::SaveDictionary(const std::string& fileName) {
+bool TDic::SaveDictionary(const std::string& fileName) {
   if (FileExists(fileName) && ConfirmDlg("Overwrite " + fileName + "?", false) != TMsgAnswer::Yes) {
-    return;
+    return false;
   }
   std::string text;
   if (IsPlainWordListName(fileName)) {
     // Every word, whatever its length: an 8-bit length bound would lose
     // the words beyond 255 letters.
     BeginRangeAnyLength('a', 1, 'z');
-    ScanRange([&text](std::string_view word) {
+    Store().Scan(Range(), [&text](std::string_view word) {
       text += word;
       text += "\r\n";
     });
+    FinishRange();
   } else {
-    const std::size_t count = Entries.size();
-    const std::uint32_t* starts = Entries.Starts();
-    text.resize(starts[count] + 2 * count);
-    char* out = text.data();
-    for (std::size_t i = 0; i < count; ++i) {
-      const std::size_t length = starts[i + 1] - starts[i];
-      std::memcpy(out, Entries.Data() + starts[i], length);
-      out += length;
-      *out++ = '\r';
-      *out++ = '\n';
-    }
+    text = PackedText(Store());
   }
   FileSystem().ReplaceFile(fileName, text);
   Modified = false;
+  return true;
 }
 
 TMsgAnswer TDic::AskToSave() {

@@ -1,10 +1,28 @@
-// Plain functions of the dictionary files.
+// Dictionary files: reading one whole into a word store, the text a save
+// writes, and the plain text word scanner.
 #pragma once
 
 #include <string>
 #include <string_view>
 
+#include "dictionary/word_store.h"
+#include "platform/files.h"
+
 namespace quorvel {
+
+// The message for a dictionary file that does not exist.
+std::string DictionaryNotFoundText(const std::string& fileName);
+
+// The store of a dictionary file's bytes: packed when the first byte of the
+// first line (by the plain text line rules) has bit 7 set, plain text
+// otherwise. `bytes` needs room for TEntryList::kPadding + 64 more bytes to
+// be worked on in place; otherwise it is reallocated.
+TWordStore WordStoreFromBytes(TFileBytes bytes);
+
+// Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
+// such file exists (a folder does not count) and EInOutError (or one of its
+// kinds) when it cannot be read or is 2 GiB or more.
+TWordStore ReadWordStore(const std::string& fileName);
 
 // Takes the next word (a run of the letters a to z) of a plain text line,
 // starting at 1-based position `position`. Returns the word and moves

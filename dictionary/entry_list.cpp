@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <utility>
 
+#include "platform/errors.h"
+
 namespace quorvel {
 namespace {
 
@@ -16,15 +18,19 @@ std::atomic<std::uint64_t> lastStamp{0};
 
 void TEntryList::Restamp() { stamp_ = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1; }
 
+TEntryList::TStorage& TEntryList::Own() {
+  if (storage_.use_count() > 1) storage_ = std::make_shared<TStorage>(*storage_);
+  return *storage_;
+}
+
 TEntryList::TEntryList(TEntryList&& other)
-    : bytes_(std::move(other.bytes_)), starts_(std::move(other.starts_)), stamp_(other.stamp_) {
+    : storage_(std::move(other.storage_)), stamp_(other.stamp_) {
   other.Clear();
 }
 
 TEntryList& TEntryList::operator=(TEntryList&& other) {
   if (this != &other) {
-    bytes_ = std::move(other.bytes_);
-    starts_ = std::move(other.starts_);
+    storage_ = std::move(other.storage_);
     stamp_ = other.stamp_;
     other.Clear();
   }
@@ -32,23 +38,24 @@ TEntryList& TEntryList::operator=(TEntryList&& other) {
 }
 
 void TEntryList::Add(std::string_view entry) {
-  const std::size_t end = starts_.back();
+  const std::size_t end = storage_->starts.back();
   if (entry.size() > std::numeric_limits<std::uint32_t>::max() - end ||
       size() + 1 >= static_cast<std::size_t>(std::numeric_limits<std::int32_t>::max())) {
-    throw std::length_error("dictionary too large");
+    throw EDictionaryTooLarge("The dictionary is too large");
   }
-  bytes_.resize(end);
-  bytes_.insert(bytes_.end(), entry.begin(), entry.end());
-  bytes_.resize(bytes_.size() + kPadding, '\0');
-  starts_.push_back(static_cast<std::uint32_t>(end + entry.size()));
+  TStorage& storage = Own();
+  storage.bytes.resize(end);
+  storage.bytes.insert(storage.bytes.end(), entry.begin(), entry.end());
+  storage.bytes.resize(storage.bytes.size() + kPadding, '\0');
+  storage.starts.push_back(static_cast<std::uint32_t>(end + entry.size()));
   Restamp();
 }
 
 void TEntryList::Clear() {
-  bytes_.assign(kPadding, '\0');
-  bytes_.shrink_to_fit();
-  starts_.assign(1, 0);
-  starts_.shrink_to_fit();
+  // A fresh storage rather than Own(): nothing of a shared one is kept.
+  storage_ = std::make_shared<TStorage>();
+  storage_->bytes.assign(kPadding, '\0');
+  storage_->starts.assign(1, 0);
   Restamp();
 }
 
@@ -67,13 +74,12 @@ void TEntryList::AssignAscending(TBytes bytes, TStarts starts) {
   }
   bytes.resize(starts.back());
   bytes.resize(starts.back() + kPadding, '\0');
-  bytes_ = std::move(bytes);
-  starts_ = std::move(starts);
+  storage_ = std::make_shared<TStorage>(TStorage{std::move(bytes), std::move(starts)});
   Restamp();
 }
 
 std::size_t TEntryList::BytesHeld() const {
-  return bytes_.capacity() + starts_.capacity() * sizeof(std::uint32_t);
+  return storage_->bytes.capacity() + storage_->starts.capacity() * sizeof(std::uint32_t);
 }
 
 }  // namespace quorvel

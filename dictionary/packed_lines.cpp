@@ -30,6 +30,43 @@ std::size_t TextSize(const TFileBytes& bytes) {
   std::memmove(to, from, length);
 }
 
+// The line ends of a text, 64 bytes at a time: every CR and every LF that
+// does not complete a CR LF. The text must hold kChunk + 1 readable bytes
+// past `size`, neither CR nor LF.
+class TLineEnds {
+ public:
+  TLineEnds(const char* data, std::size_t size) : data_(data), size_(size) {}
+
+  // The line ends among the 64 bytes from `base`, one bit each; the chunks
+  // must come in order, from 0. Afterwards crlf() marks those that are the
+  // CR of a CR LF.
+  std::uint64_t At(std::size_t base) {
+    const auto* chunk = reinterpret_cast<const std::uint8_t*>(data_ + base);
+    const std::uint64_t cr = EqualBytes64(chunk, '\r');
+    const std::uint64_t lf = EqualBytes64(chunk, '\n');
+    const std::uint64_t separators = cr | (lf & ~((cr << 1) | crCarry_));
+    crCarry_ = cr >> 63;
+    crlf_ = cr & ((lf >> 1) | (std::uint64_t(data_[base + kChunk] == '\n') << 63));
+    const std::uint64_t valid =
+        size_ - base >= kChunk ? ~std::uint64_t(0) : (std::uint64_t(1) << (size_ - base)) - 1;
+    return separators & valid;
+  }
+  std::uint64_t crlf() const { return crlf_; }
+
+  // How many line ends the whole text holds.
+  static std::size_t Count(const char* data, std::size_t size) {
+    TLineEnds ends(data, size);
+    std::size_t count = 0;
+    for (std::size_t base = 0; base < size; base += kChunk) count += CountBits64(ends.At(base));
+    return count;
+  }
+
+ private:
+  const char* data_;
+  std::size_t size_;
+  std::uint64_t crCarry_ = 0, crlf_ = 0;
+};
+
 }  // namespace
 
 // Entries are a few bytes long, so a byte-by-byte loop would spend its time
@@ -43,37 +80,9 @@ TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
   bytes.resize(size + kChunk + 1, '\0');  // neither CR nor LF
   char* data = bytes.data();
 
-  // A line end is every CR and every LF that does not complete a CR LF.
-  const auto separators = [data](std::size_t base, std::uint64_t& crCarry, std::uint64_t& crlf) {
-    const auto* chunk = reinterpret_cast<const std::uint8_t*>(data + base);
-    const std::uint64_t cr = EqualBytes64(chunk, '\r');
-    const std::uint64_t lf = EqualBytes64(chunk, '\n');
-    const std::uint64_t separators = cr | (lf & ~((cr << 1) | crCarry));
-    crCarry = cr >> 63;
-    crlf = cr & ((lf >> 1) | (std::uint64_t(data[base + kChunk] == '\n') << 63));
-    return separators;
-  };
-  const auto valid = [size](std::size_t base) {
-    return size - base >= kChunk ? ~std::uint64_t(0) : (std::uint64_t(1) << (size - base)) - 1;
-  };
-
-  // The baseline x86-64 has no popcount instruction, and the library
-  // call it gets instead costs more than these few steps.
-  const auto countBits = [](std::uint64_t x) {
-    x -= (x >> 1) & 0x5555555555555555u;
-    x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
-    x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-    return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
-  };
-  std::size_t lineEnds = 0;
-  std::uint64_t crCarry = 0, crlf = 0;
-  for (std::size_t base = 0; base < size; base += kChunk) {
-    lineEnds += countBits(separators(base, crCarry, crlf) & valid(base));
-  }
-
   // starts[k] is written ahead of knowing whether line k is empty, hence
   // one slot beyond the most entries there can be.
-  TEntryList::TStarts starts(lineEnds + 3);
+  TEntryList::TStarts starts(TLineEnds::Count(data, size) + 3);
   starts[0] = 0;
   // A pointer of its own: the stores into the text could otherwise be
   // taken to change the vector's, which would then be read for every line.
@@ -94,14 +103,14 @@ TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
     lineStarts[k] = static_cast<std::uint32_t>(out);
     k += length != 0;
   };
-  crCarry = 0;
+  TLineEnds lineEnds(data, size);
   for (std::size_t base = 0; base < size; base += kChunk) {
-    std::uint64_t ends = separators(base, crCarry, crlf) & valid(base);
+    std::uint64_t ends = lineEnds.At(base);
     while (ends) {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
       ends &= ends - 1;
       moveLine(base + bit);
-      lineStart = base + bit + 1 + ((crlf >> bit) & 1);
+      lineStart = base + bit + 1 + ((lineEnds.crlf() >> bit) & 1);
     }
   }
   if (lineStart < size) moveLine(size);

@@ -12,18 +12,13 @@
 #include <utility>
 #include <vector>
 
+#include "dictionary/letters.h"
 #include "dictionary/packed_entry.h"
 #include "platform/memory.h"
 #include "platform/simd.h"
 
 namespace quorvel {
 namespace {
-
-constexpr char kCtrlZ = '\x1A';
-
-// Setting bit 0x20 lowercases A to Z and leaves a to z; for any other byte
-// the result is not a lowercase letter.
-constexpr bool IsLetter(unsigned char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; }
 
 // The text is looked at 64 bytes at a time, with that many zero bytes after
 // its end so that the last look stays inside the buffer.
@@ -70,64 +65,6 @@ std::uint64_t SortKey(const char* letters, std::size_t length) {
   return (x << 20) | y;
 }
 
-// What a run of 64 bytes holds, one bit a byte: the letters A to Z and a to
-// z, CR, LF and Ctrl-Z.
-struct TChunkClasses {
-  std::uint64_t letters = 0, cr = 0, lf = 0, ctrlZ = 0;
-};
-
-TChunkClasses ClassifyChunk(const char* chunk) {
-  TChunkClasses classes;
-#if defined(QUORVEL_SSE2)
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  const __m128i a = _mm_set1_epi8('a');
-  const __m128i lastOffset = _mm_set1_epi8(25);
-  for (int i = 0; i < 4; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(chunk + 16 * i));
-    const __m128i offset = _mm_sub_epi8(_mm_or_si128(bytes, caseBit), a);
-    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
-    const auto bits = [i](__m128i match) {
-      return std::uint64_t(std::uint32_t(_mm_movemask_epi8(match))) << (16 * i);
-    };
-    classes.letters |= bits(letter);
-    classes.cr |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\r')));
-    classes.lf |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8('\n')));
-    classes.ctrlZ |= bits(_mm_cmpeq_epi8(bytes, _mm_set1_epi8(kCtrlZ)));
-  }
-#else
-  for (int i = 0; i < 64; ++i) {
-    const unsigned char c = static_cast<unsigned char>(chunk[i]);
-    classes.letters |= std::uint64_t(IsLetter(c)) << i;
-    classes.cr |= std::uint64_t(c == '\r') << i;
-    classes.lf |= std::uint64_t(c == '\n') << i;
-    classes.ctrlZ |= std::uint64_t(c == kCtrlZ) << i;
-  }
-#endif
-  return classes;
-}
-
-// Lowercases the letters among the 64 bytes at `chunk`.
-void LowercaseChunk(char* chunk, std::uint64_t letters) {
-#if defined(QUORVEL_SSE2)
-  (void)letters;
-  const __m128i caseBit = _mm_set1_epi8(0x20);
-  const __m128i a = _mm_set1_epi8('a');
-  const __m128i lastOffset = _mm_set1_epi8(25);
-  for (int i = 0; i < 4; ++i) {
-    __m128i* at = reinterpret_cast<__m128i*>(chunk + 16 * i);
-    const __m128i bytes = _mm_loadu_si128(at);
-    const __m128i lower = _mm_or_si128(bytes, caseBit);
-    const __m128i offset = _mm_sub_epi8(lower, a);
-    const __m128i letter = _mm_cmpeq_epi8(_mm_min_epu8(offset, lastOffset), offset);
-    _mm_storeu_si128(at, _mm_or_si128(bytes, _mm_and_si128(letter, caseBit)));
-  }
-#else
-  for (int i = 0; i < 64; ++i) {
-    if ((letters >> i) & 1) chunk[i] = static_cast<char>(chunk[i] | 0x20);
-  }
-#endif
-}
-
 // Plain text lines: LF ends a line, every CR is dropped, a Ctrl-Z at a line's
 // start ends the text and one inside a line ends that line. A word is any
 // maximal run of letters a to z after lowercasing, so a final one-letter
@@ -151,7 +88,7 @@ class TPlainWordGatherer {
   TPlainWords Gather() {
     std::size_t position = 0;
     while (position < size_) {
-      const TChunkClasses classes = ClassifyChunk(data_ + position);
+      const TByteClasses64 classes = ClassifyBytes64(data_ + position);
       const bool nextIsLf = data_[position + kChunk] == '\n';
       const std::uint64_t loneCr =
           classes.cr & ~((classes.lf >> 1) | (std::uint64_t(nextIsLf) << 63));
@@ -185,7 +122,7 @@ class TPlainWordGatherer {
 
   // A run in which every non-letter ends a word.
   void TakeChunk(std::size_t position, std::uint64_t letters) {
-    LowercaseChunk(data_ + position, letters);
+    LowercaseLetters64(data_ + position, letters);
     const std::uint64_t before = (letters << 1) | std::uint64_t(inWord_);
     std::uint64_t bounds = (letters & ~before) | (~letters & before);
     while (bounds) {
@@ -209,7 +146,7 @@ class TPlainWordGatherer {
   std::size_t TakeBytes(std::size_t position, std::size_t end) {
     for (std::size_t in = position; in < end; ++in) {
       const unsigned char c = static_cast<unsigned char>(data_[in]);
-      if (IsLetter(c)) {
+      if (IsLetter(static_cast<char>(c))) {
         if (!inWord_) {
           wordStart_ = wordEnd_ = in;
           inWord_ = true;

@@ -61,7 +61,7 @@ void CheckAnagrams(TDic& dic, const std::vector<std::string>& words, const std::
     if (!Usable(word) || static_cast<int>(word.size()) != given.Total()) continue;
     if (given.Lacking(TCounts(word, false)) <= given.blanks) expected.push_back(Capitalise(word));
   }
-  Check(FindAnagrams(dic, letters) == expected);
+  Check(FindAnagrams(dic.Store(), letters) == expected);
 }
 
 void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuery& query) {
@@ -87,7 +87,7 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
   }
   std::stable_sort(expected.begin(), expected.end(),
                    [](const std::string& a, const std::string& b) { return a.size() > b.size(); });
-  const std::vector<std::string> found = FindRackWords(dic, query);
+  const std::vector<std::string> found = FindRackWords(dic.Store(), query);
   Check(found == expected);
   for (std::size_t i = 1; i < found.size(); ++i) Check(found[i - 1].size() >= found[i].size());
 }
@@ -110,7 +110,7 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   // Each line as it comes, for the first 20,000 of them.
   std::vector<std::string> found;
   std::vector<TPhraseCount> counted;
-  ForEachPhrase(dic, query, [&](std::string_view line) {
+  ForEachPhrase(dic.Store(), query, [&](std::string_view line) {
     const std::string text(line);
     Check(found.empty() || found.back() < text);
     const TCounts letters(text, false);
@@ -129,7 +129,7 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
     return found.size() < 20000;
   });
   if (found.size() >= 20000) return;
-  std::vector<TPhraseCount> counts = CountPhrases(dic, query);
+  std::vector<TPhraseCount> counts = CountPhrases(dic.Store(), query);
   counts.resize(std::max(counts.size(), counted.size()));
   counted.resize(counts.size());
   Check(counts == counted);
@@ -144,7 +144,7 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  TDic dic("/nonexistent-quorvel-fuzz/");
+  TDic dic;
   const std::vector<std::string_view> header = fuzzing::ReadInput(input, dic);
   const std::vector<std::string> words = fuzzing::AllWords(dic);
   if (words.size() > 5000) return 0;

@@ -14,6 +14,7 @@
 #include "platform/backend.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
+#include "tests/support/silent_backend.h"
 
 namespace quorvel {
 namespace {
@@ -34,21 +35,6 @@ class TMemoryFileSystem final : public TFileSystem {
     files[path] = std::string(contents);
   }
   mutable std::map<std::string, std::string> files;
-};
-
-// Shows nothing and answers every question Yes.
-class TQuietBackend final : public TPlatformBackend {
- public:
-  void ShowMessageBox(const std::string&, const std::string&) override {}
-  TMsgAnswer ShowConfirmBox(const std::string&, bool) override { return TMsgAnswer::Yes; }
-  void ShowErrorBox(const std::string&, const std::string&) override {}
-  bool RunOpenDialog(TOpenDialog&) override { return false; }
-  TCursorShape CurrentCursor() const override { return cursor_; }
-  void SetCursor(TCursorShape shape) override { cursor_ = shape; }
-  bool OpenUrl(const std::string&) override { return false; }
-
- private:
-  TCursorShape cursor_ = TCursorShape::Default;
 };
 
 void Check(bool condition) {
@@ -83,14 +69,14 @@ std::size_t Walk(TDic& dic, char first, std::uint8_t shortest, char last, std::u
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
-  static TQuietBackend backend;
+  static testing::TSilentBackend backend;
   SetBackend(&backend);
   TMemoryFileSystem files;
   TScopedFileSystem scoped(files);
   const std::string input(reinterpret_cast<const char*>(data), size);
   files.files["/fuzz/input"] = input;
 
-  TDic dic("/fuzz/");
+  TDic dic;
   dic.LoadDictionary("/fuzz/input");
   Check(dic.Loaded && !dic.IndexStale);
 
@@ -125,14 +111,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // format the input had: lines hold no line end, and the first entry's
   // flag byte marks the file as packed.
   dic.SaveDictionary("/fuzz/saved.dic");
-  TDic again("/fuzz/");
+  TDic again;
   again.LoadDictionary("/fuzz/saved.dic");
   Check(EntriesOf(again) == EntriesOf(dic));
 
   // A plain text's word list loads as the same dictionary too.
   if (IsPlainText(input)) {
     dic.SaveDictionary("/fuzz/saved.txt");
-    TDic fromList("/fuzz/");
+    TDic fromList;
     fromList.LoadDictionary("/fuzz/saved.txt");
     Check(EntriesOf(fromList) == EntriesOf(dic));
   }

@@ -2,8 +2,9 @@
 // entries: a literal sequential unpacking of one entry after another,
 // written here from the contract in dictionary.h, is compared with NextWord
 // at every call (result, word, Position, CurrentWord, PreviousWord, marks),
-// with the fields moved between calls as a caller may. Then ScanRange must
-// hand out the words of a NextWord loop and leave the same fields and marks.
+// with the fields moved between calls as a caller may. Then FinishRange must
+// leave the fields a NextWord loop leaves, after the same moves, and the
+// store's scan of the range hand out the words of that loop.
 //
 // Input: 8 bytes of parameters (first and last letter, length bounds, how
 // the index is built, a seed for the moves), then the entries, one per line.
@@ -25,8 +26,7 @@ void Check(bool condition) {
   if (!condition) __builtin_trap();
 }
 
-bool IsAsciiLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
-bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
+bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
 
 // The iteration as the fields and DecodeEntry spell it out.
 struct TReference {
@@ -43,7 +43,7 @@ struct TReference {
     for (;;) {
       std::swap(previous, current);
       current.clear();
-      if (!open || !IsLetter(lastLetter)) {
+      if (!open || !IsInitial(lastLetter)) {
         if (position < std::numeric_limits<std::int32_t>::max()) ++position;
         return false;
       }
@@ -57,7 +57,7 @@ struct TReference {
       mark40 = decoded.mark40;
       mark20 = decoded.mark20;
       mark10 = decoded.mark10;
-      if (current.empty() || !IsLetter(static_cast<unsigned char>(current[0]))) continue;
+      if (current.empty() || !IsInitial(static_cast<unsigned char>(current[0]))) continue;
       if (static_cast<unsigned char>(current[0]) > lastLetter) return false;
       if (current.size() >= minLength && current.size() <= maxLength) {
         word = current;
@@ -103,7 +103,7 @@ void Begin(TDic& dic, TReference& reference, char first, std::uint8_t minLength,
   } else {
     dic.BeginRange(first, minLength, last, maxLength);
   }
-  if (!IsAsciiLetter(first) || !IsAsciiLetter(last)) {
+  if (!IsLetter(first) || !IsLetter(last)) {
     reference.open = false;
     reference.position = dic.Position;
     return;
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   // The index built over all the entries, over the first half only (the
   // rest added after it, so that it is stale), or by the first range.
-  TDic dic("/nonexistent-quorvel-fuzz/");
+  TDic dic;
   const std::size_t indexed = build % 3 == 1 ? entries.size() / 2 : entries.size();
   for (std::size_t i = 0; i < indexed; ++i) dic.Entries.Add(entries[i]);
   if (build % 3 != 2) dic.RebuildIndex();
@@ -168,14 +168,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (move) Move(moves, dic, reference);
   }
 
-  // ScanRange against the NextWord loop, after the same moves.
+  // FinishRange against the NextWord loop, after the same moves.
   struct TOutcome {
     std::vector<std::string> words;
     std::int32_t position;
     std::string current, previous;
-    bool mark40 = false, mark20 = true, mark10 = false;
   };
-  const auto run = [&](bool scan) {
+  const auto run = [&](bool finish, bool moved) {
     TOutcome outcome;
     TReference ignored;
     // A rejected range leaves the words as they were: both runs start alike.
@@ -183,29 +182,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     dic.PreviousWord.clear();
     Begin(dic, ignored, first, minLength, last, maxLength, anyLength);
     TMoves again{moves.state};
-    if (move) Move(again, dic, ignored);
-    if (scan) {
-      dic.ScanRange(
-          [](void* context, std::string_view word) {
-            static_cast<std::vector<std::string>*>(context)->emplace_back(word);
-          },
-          &outcome.words, outcome.mark40, outcome.mark20, outcome.mark10);
+    if (moved) Move(again, dic, ignored);
+    if (finish) {
+      dic.FinishRange();
     } else {
-      for (std::string word; dic.NextWord(word, outcome.mark40, outcome.mark20, outcome.mark10);) {
-        outcome.words.push_back(word);
-      }
+      for (std::string word; dic.NextWord(word);) outcome.words.push_back(word);
     }
     outcome.position = dic.Position;
     outcome.current = dic.CurrentWord;
     outcome.previous = dic.PreviousWord;
     return outcome;
   };
-  const TOutcome scanned = run(true);
-  const TOutcome looped = run(false);
-  Check(scanned.words == looped.words);
-  Check(scanned.position == looped.position && scanned.current == looped.current &&
-        scanned.previous == looped.previous);
-  Check(scanned.mark40 == looped.mark40 && scanned.mark20 == looped.mark20 &&
-        scanned.mark10 == looped.mark10);
+  const TOutcome finished = run(true, move);
+  const TOutcome looped = run(false, move);
+  Check(finished.position == looped.position && finished.current == looped.current &&
+        finished.previous == looped.previous);
+
+  // The store's scan against a loop that nothing moved, where the store
+  // and the dictionary agree on the index (a stale one makes them differ).
+  if (dic.Store().LetterIndex() == dic.LetterIndex) {
+    const TOutcome plain = run(false, false);
+    std::vector<std::string> scanned;
+    dic.Store().Scan(dic.Range(), [&](std::string_view word) { scanned.emplace_back(word); });
+    Check(scanned == plain.words);
+  }
   return 0;
 }

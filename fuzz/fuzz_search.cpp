@@ -154,7 +154,7 @@ bool OracleMatches(const std::string& pattern, const std::string& word) {
 
 void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::string& from,
                  const std::string& to) {
-  const std::vector<std::string> ladder = FindWordLadder(dic, from, to);
+  const std::vector<std::string> ladder = FindWordLadder(dic.Store(), from, to);
   const std::string start = Capitalise(from);
   const std::string goal = Capitalise(to);
   const std::size_t n = start.size();
@@ -186,7 +186,7 @@ void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::st
 void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern,
                   const std::string& with, const std::string& without) {
   if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
-  const std::vector<std::string> found = FindPatternMatches(dic, {pattern, with, without});
+  const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
   std::vector<std::string> candidates = words;
   const std::vector<std::uint32_t> tokens = OracleTokens(pattern);
   if (!tokens.empty() && tokens[0] != 0) {
@@ -220,7 +220,7 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  TDic dic("/nonexistent-quorvel-fuzz/");
+  TDic dic;
   const std::vector<std::string_view> header = fuzzing::ReadInput(input, dic);
 
   const std::vector<std::string> words = fuzzing::AllWords(dic);
@@ -255,7 +255,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPattern(dic, words, "[^" + first.substr(0, 3) + "]*@#", "", "");
 
   const std::vector<std::string> bases{from, to, first, last, pattern, blanked};
-  const std::vector<std::vector<std::string>> many = FindOneLetterVariantsOfEach(dic, bases);
+  const std::vector<std::vector<std::string>> many =
+      FindOneLetterVariantsOfEach(dic.Store(), bases);
   Check(many.size() == bases.size());
   for (std::size_t i = 0; i < bases.size(); ++i) {
     std::vector<std::string> single;

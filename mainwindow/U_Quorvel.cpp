@@ -85,6 +85,14 @@ void TForm1::CreateControls() {
 }
 
 void TForm1::SetUpControls() {
+  SetUpWindow();
+  const double density = ScreenDpi() / layout::kDesignDpi;
+  SetUpCreditLine(density);
+  SetUpPanel(density);
+  ConnectControls();
+}
+
+void TForm1::SetUpWindow() {
   setWindowTitle(QStringLiteral("Quorvel"));
   QPixmap icon;
   const std::string_view iconPng = IconPng();
@@ -96,8 +104,9 @@ void TForm1::SetUpControls() {
   face.setColor(QPalette::Window, face.color(QPalette::Button));
   setPalette(face);
   setAutoFillBackground(true);
+}
 
-  const double density = ScreenDpi() / layout::kDesignDpi;
+void TForm1::SetUpCreditLine(double density) {
   QFont credit = FontOf(kArial, static_cast<int>(std::lround(layout::kCreditFontPixels * density)));
   credit.setBold(true);
   credit.setUnderline(true);
@@ -111,7 +120,9 @@ void TForm1::SetUpControls() {
   StaticText1->setCursor(Qt::PointingHandCursor);
   StaticText1->setFocusPolicy(Qt::NoFocus);
   StaticText1->installEventFilter(this);
+}
 
+void TForm1::SetUpPanel(double density) {
   Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
   Panel1->setFocusPolicy(Qt::NoFocus);
 
@@ -134,7 +145,9 @@ void TForm1::SetUpControls() {
   Image1->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   Image1->setScaledContents(true);
   ShowPicture();
+}
 
+void TForm1::ConnectControls() {
   Edit1->installEventFilter(this);
   SearchBtn->installEventFilter(this);
   ClearBtn->installEventFilter(this);

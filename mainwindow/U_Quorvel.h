@@ -87,7 +87,12 @@ class TForm1 : public QWidget {
 
  private:
   void CreateControls();
+  // The controls' looks, texts and wiring, in four parts.
   void SetUpControls();
+  void SetUpWindow();
+  void SetUpCreditLine(double density);
+  void SetUpPanel(double density);
+  void ConnectControls();
   void ShowPicture();
   int Scaled(int designPixels) const;
   QRect Scaled(const QRect& design) const;

@@ -2,18 +2,12 @@
 
 #include <climits>
 #include <cstdlib>
-#include <optional>
 
 #include <unistd.h>
 
 #include "platform/backend.h"
 
 namespace quorvel {
-namespace {
-
-std::optional<std::string> chosenTitle;
-
-}  // namespace
 
 std::string ProgramFilePath() {
   char buffer[PATH_MAX];
@@ -52,11 +46,7 @@ std::string ApplicationTitleFor(const std::string& programPath) {
   return title;
 }
 
-std::string ApplicationTitle() {
-  return chosenTitle ? *chosenTitle : ApplicationTitleFor(ProgramFilePath());
-}
-
-void SetApplicationTitle(const std::string& title) { chosenTitle = title; }
+std::string ApplicationTitle() { return ApplicationTitleFor(ProgramFilePath()); }
 
 std::string ErrorReportText(const std::string& message) {
   if (!message.empty() && static_cast<unsigned char>(message.back()) > '.') return message + '.';

@@ -23,10 +23,8 @@ std::string UserConfigFolder();
 // lowercase. "/opt/Quorvel-CLI.bin" gives "Quorvel-cli".
 std::string ApplicationTitleFor(const std::string& programPath);
 
-// The running program's title: ApplicationTitleFor(ProgramFilePath()), unless
-// SetApplicationTitle chose another.
+// The running program's title: ApplicationTitleFor(ProgramFilePath()).
 std::string ApplicationTitle();
-void SetApplicationTitle(const std::string& title);
 
 // The text the standard error report shows: the message with a full stop
 // appended when its last character's code is above that of '.'.

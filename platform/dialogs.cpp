@@ -1,6 +1,7 @@
 #include "platform/dialogs.h"
 
 #include "platform/application.h"
+#include "platform/backend.h"
 
 namespace quorvel {
 

@@ -4,9 +4,9 @@
 
 #include <string>
 
-#include "platform/backend.h"
-
 namespace quorvel {
+
+enum class TMsgAnswer;  // platform/backend.h
 
 // The plain box with the application's title as caption, no icon and "OK".
 void ShowMessage(const std::string& text);

@@ -34,6 +34,18 @@ class EFCreateError : public EInOutError {
   using EInOutError::EInOutError;
 };
 
+// A dictionary file to load does not exist: "Dictionary file <name> not found".
+class EDictionaryNotFound : public Exception {
+ public:
+  using Exception::Exception;
+};
+
+// A dictionary holds more entries or bytes than its 32-bit offsets reach.
+class EDictionaryTooLarge : public Exception {
+ public:
+  using Exception::Exception;
+};
+
 // The configuration file could not be written: "Unable to write to <name>".
 class EIniFileException : public Exception {
  public:

@@ -78,15 +78,15 @@ std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
   return with;
 }
 
-// The words of `dic` that fit `left` and are long enough, in capitals, in
+// The words of `store` that fit `left` and are long enough, in capitals, in
 // dictionary order and once each; with `distinct`, never a --with word,
 // which a line already holds.
-std::vector<TCandidate> Candidates(TDic& dic, const TPhraseQuery& query,
+std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& query,
                                    const TLetterCounts& left) {
   const TLanes phrase(left);
   const TLetterSet letters(left.Mask());
   std::vector<TCandidate> found;
-  VisitWordsByInitials(dic, left.Mask(), query.shortest, left.Total(), [&](std::string_view word) {
+  ScanInitials(store, left.Mask(), query.shortest, left.Total(), [&](std::string_view word) {
     if (!letters.Holds(word)) return;
     const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
     const TLanes lanes(*counts);
@@ -464,25 +464,26 @@ std::optional<std::string> PhraseQueryError(const TPhraseQuery& query) {
   return std::nullopt;
 }
 
-void ForEachPhrase(TDic& dic, const TPhraseQuery& query, const TPhraseVisitor& visit) {
+void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query,
+                   const TPhraseVisitor& visit) {
   const TLetterCounts left = LettersLeft(query);
-  TPhraseLister(Candidates(dic, query, left), WithCapitals(query), left, MostWords(query, left),
+  TPhraseLister(Candidates(store, query, left), WithCapitals(query), left, MostWords(query, left),
                 query, visit);
 }
 
-std::vector<std::string> FindPhrases(TDic& dic, const TPhraseQuery& query) {
+std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query) {
   std::vector<std::string> lines;
-  ForEachPhrase(dic, query, [&lines](std::string_view line) {
+  ForEachPhrase(store, query, [&lines](std::string_view line) {
     lines.emplace_back(line);
     return true;
   });
   return lines;
 }
 
-std::vector<TPhraseCount> CountPhrases(TDic& dic, const TPhraseQuery& query) {
+std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query) {
   const TLetterCounts left = LettersLeft(query);
   const std::size_t mostWords = MostWords(query, left);
-  TPhraseCounter counter(Candidates(dic, query, left), left, mostWords, query.distinct);
+  TPhraseCounter counter(Candidates(store, query, left), left, mostWords, query.distinct);
   const std::vector<TPhraseCount> counts = counter.Count(TLanes(left), left.Total());
   // Entry k of the dictionary words' counts is a line of k + |with| words.
   std::vector<TPhraseCount> lines(query.with.size() + counts.size());

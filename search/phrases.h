@@ -13,7 +13,7 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 // The most letters a phrase may hold: the searches keep a letter's count in
 // 7 bits.
@@ -47,15 +47,15 @@ std::optional<std::string> PhraseQueryError(const TPhraseQuery& query);
 using TPhraseVisitor = std::function<bool(std::string_view line)>;
 
 // Calls `visit` with every line that `query` (which PhraseQueryError must
-// accept) gives on `dic`: the words of one multiset in capitals, in
+// accept) gives on `store`: the words of one multiset in capitals, in
 // dictionary order, joined by single spaces, the lines in dictionary order
 // comparing word by word. Each multiset comes once. The dictionary's words
 // count once each however often, and in whatever case, the dictionary holds
 // them; a word with a byte that is no letter is never used.
-void ForEachPhrase(TDic& dic, const TPhraseQuery& query, const TPhraseVisitor& visit);
+void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit);
 
 // The lines of ForEachPhrase, all of them: for queries with few answers.
-std::vector<std::string> FindPhrases(TDic& dic, const TPhraseQuery& query);
+std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query);
 
 // A number of lines. Counts that do not fit stay at the largest value.
 __extension__ typedef unsigned __int128 TPhraseCount;
@@ -63,7 +63,7 @@ __extension__ typedef unsigned __int128 TPhraseCount;
 // How many lines ForEachPhrase would give, by their number of words: entry k
 // counts the lines of k words (entry 0 is always 0). Computed over letter
 // counts, without making the lines.
-std::vector<TPhraseCount> CountPhrases(TDic& dic, const TPhraseQuery& query);
+std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query);
 
 // `count` in decimal digits.
 std::string CountText(TPhraseCount count);

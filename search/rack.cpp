@@ -8,20 +8,20 @@
 
 namespace quorvel {
 
-std::vector<std::string> FindRackWords(TDic& dic, const TRackQuery& query) {
+std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query) {
   std::vector<std::string> found;
   const TRackLetters rack(query.letters);
   if (query.reuse) {
     const std::uint32_t allowed = rack.letters.Mask();
     const TLetterSet letters(allowed);
     const std::uint32_t required = TRackLetters(query.required).letters.Mask();
-    VisitWordsByInitials(dic, allowed, query.shortest, SIZE_MAX, [&](std::string_view word) {
+    ScanInitials(store, allowed, query.shortest, SIZE_MAX, [&](std::string_view word) {
       if (letters.Holds(word) && (*LetterMaskOf(word) & required) == required) {
         found.push_back(Capitalise(word));
       }
     });
   } else {
-    VisitWords(dic, {'a', 'z', query.shortest, rack.Size()}, [&](std::string_view word) {
+    store.Scan({'a', 'z', query.shortest, rack.Size()}, [&](std::string_view word) {
       if (rack.MakesWord(word)) found.push_back(Capitalise(word));
     });
   }

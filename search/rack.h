@@ -10,7 +10,7 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 struct TRackQuery {
   // Letters a to z in either case; without `reuse` also '?', a blank that
@@ -24,11 +24,11 @@ struct TRackQuery {
   std::string required;
 };
 
-// The words of `dic` that `query` makes, in capitals: longest first, and
+// The words of `store` that `query` makes, in capitals: longest first, and
 // words of one length in dictionary order. Without `reuse` each given letter
 // and blank is used at most once; with it, a word holds only the given
 // letters, as often as it likes, and every required one. Letters match
 // either case, and a word holding any byte that is no letter never matches.
-std::vector<std::string> FindRackWords(TDic& dic, const TRackQuery& query);
+std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
 
 }  // namespace quorvel

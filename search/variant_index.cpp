@@ -3,13 +3,11 @@
 #include <map>
 #include <numeric>
 
-#include "dictionary/UDict.h"
-#include "search/variant_search.h"
+#include "dictionary/letters.h"
+#include "dictionary/word_store.h"
 
 namespace quorvel {
 namespace {
-
-inline char CapitalOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 // splitmix64: cheap, well mixed and the same on every run.
 std::uint64_t NextRandom(std::uint64_t& state) {
@@ -67,8 +65,7 @@ void TWordsOfOneLength::Grow() {
 }
 
 std::uint32_t TWordsOfOneLength::Add(std::string_view word) {
-  std::string capitals(word);
-  for (char& c : capitals) c = CapitalOf(c);
+  const std::string capitals = Capitalise(word);
   const std::uint64_t hash = Hash(capitals);
   const auto same = [&](std::uint32_t id) { return Capitals(id) == capitals; };
   std::size_t at = Find(slots_, hash, same);
@@ -155,7 +152,7 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
 }
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    TDic& dic, const std::vector<std::string>& bases) {
+    const TWordStore& store, const std::vector<std::string>& bases) {
   std::vector<std::vector<std::string>> results(bases.size());
 
   // The bases of each length, and for each distinct one (by id) the places
@@ -168,7 +165,7 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   std::map<std::size_t, TBases> lengths;
   for (std::size_t b = 0; b < bases.size(); ++b) {
     const std::size_t n = bases[b].size();
-    if (n == 0 || n > 255) continue;
+    if (n == 0 || !FitsLongestWord(bases[b])) continue;
     TBases& same = lengths.try_emplace(n, n).first->second;
     const std::uint32_t id = same.words.Add(bases[b]);
     if (id == same.places.size()) same.places.emplace_back();
@@ -179,11 +176,10 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
 
   // A dictionary word is a variant of exactly the bases that are variants of
   // it, and the words come in dictionary order, repeats included.
-  dic.BeginRange('a', static_cast<std::uint8_t>(lengths.begin()->first), 'z',
-                 static_cast<std::uint8_t>(lengths.rbegin()->first));
+  const TWordRange range{'a', 'z', lengths.begin()->first, lengths.rbegin()->first};
   std::vector<std::uint32_t> ids;
   std::string capitals;
-  dic.ScanRange([&](std::string_view word) {
+  store.Scan(range, [&](std::string_view word) {
     const auto found = lengths.find(word.size());
     if (found == lengths.end()) return;
     capitals = Capitalise(word);

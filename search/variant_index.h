@@ -15,7 +15,7 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 // The distinct capitals of the words of one length. Each gets an id, counting
 // from 0 in the order first added, so that the ids of words added in
@@ -24,11 +24,10 @@ class TWordsOfOneLength {
  public:
   explicit TWordsOfOneLength(std::size_t length);
 
-  std::size_t Length() const { return length_; }
   // How many distinct capitals were added.
   std::size_t Count() const { return hashes_.size(); }
 
-  // Adds `word`, which must be Length() bytes long, and returns the id of its
+  // Adds `word`, which must be of the length given at construction, and returns the id of its
   // capitals: a new one, or the one an earlier word with the same capitals got.
   std::uint32_t Add(std::string_view word);
 
@@ -44,7 +43,7 @@ class TWordsOfOneLength {
   void LinkVariants();
 
   // Appends to `ids`, in no particular order, the id of every word whose
-  // capitals differ from `capitals` (Length() bytes, already in capitals) in
+  // capitals differ from `capitals` (of the words' length, already in capitals) in
   // exactly one position. Each such id is appended once.
   void AppendVariants(std::string_view capitals, std::vector<std::uint32_t>& ids) const;
 
@@ -89,12 +88,11 @@ class TWordsOfOneLength {
   std::vector<std::uint32_t> members_;
 };
 
-// For each of `bases` in turn, the lines FindOneLetterVariants appends for it:
-// the words of its length that differ from it in exactly one position, in
-// capitals and dictionary order. Indexes the bases, then reads the dictionary
-// in one range for all their lengths, looking each word up among the bases.
-// Leaves the dictionary's range set to those lengths.
+// For each of `bases` in turn, what FindOneLetterVariants finds for it: the
+// words of its length that differ from it in exactly one position, in
+// capitals and dictionary order. Indexes the bases, then reads the store in
+// one range for all their lengths, looking each word up among the bases.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    TDic& dic, const std::vector<std::string>& bases);
+    const TWordStore& store, const std::vector<std::string>& bases);
 
 }  // namespace quorvel

@@ -2,13 +2,13 @@
 
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 
-#include "dictionary/UDict.h"
+#include "dictionary/dictionary.h"
+#include "dictionary/word_store.h"
 
 namespace quorvel {
 namespace {
-
-inline char CapitalOf(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 0x20) : c; }
 
 // The number of positions where the capitals of `word` and `base` (already
 // in capitals, of the same length) differ, counted until it exceeds 1.
@@ -27,19 +27,19 @@ int CountDifferences(std::string_view word, const std::string& base) {
 //
 // A byte w matches the base's byte B when (w | M) == (B | M), where M is
 // 0x20 for a capital B and 0 otherwise: a capital matches itself and its
-// lowercase, any other byte only itself. The words come from ScanRange with
+// lowercase, any other byte only itself. The words come from a scan with
 // 16 bytes readable, so each is read as bytes 0-7 and 8-15, and the bytes
 // past its end are left out of the count.
 class TShortWordTest {
  public:
-  static constexpr std::size_t kLongest = TDic::kScanReadable;
+  static constexpr std::size_t kLongest = TWordStore::kScanReadable;
   static_assert(kLongest == 16);
 
   explicit TShortWordTest(const std::string& base) {
     char caseBits[kLongest] = {};
     char folded[kLongest] = {};
     for (std::size_t i = 0; i < base.size(); ++i) {
-      if (base[i] >= 'A' && base[i] <= 'Z') caseBits[i] = 0x20;
+      if (IsCapitalLetter(base[i])) caseBits[i] = 0x20;
       folded[i] = static_cast<char>(base[i] | caseBits[i]);
     }
     caseBits_ = Load(caseBits);
@@ -85,31 +85,33 @@ class TShortWordTest {
 
 }  // namespace
 
-std::string Capitalise(std::string_view text) {
-  std::string capitals(text);
-  for (char& c : capitals) c = CapitalOf(c);
-  return capitals;
+std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText) {
+  std::vector<std::string> results;
+  if (!FitsLongestWord(baseText)) return results;
+  const std::string base = Capitalise(baseText);
+  const TWordRange range{'a', 'z', base.size(), base.size()};
+  if (base.size() <= TShortWordTest::kLongest) {
+    const TShortWordTest test(base);
+    store.Scan(range, [&](std::string_view word) {
+      if (test.DiffersOnce(word)) results.push_back(Capitalise(word));
+    });
+  } else {
+    store.Scan(range, [&](std::string_view word) {
+      if (CountDifferences(word, base) == 1) results.push_back(Capitalise(word));
+    });
+  }
+  return results;
 }
 
 void FindOneLetterVariants(TDic& dic, std::string_view baseText,
                            std::vector<std::string>& results) {
-  if (baseText.size() > 255) return;
-  const std::string base = Capitalise(baseText);
-  const std::size_t n = base.size();
-  const auto length = static_cast<std::uint8_t>(n);
+  if (!FitsLongestWord(baseText)) return;
+  const auto length = static_cast<std::uint8_t>(baseText.size());
   dic.BeginRange('a', length, 'z', length);
-
-  // The range holds only words of length n.
-  if (n <= TShortWordTest::kLongest) {
-    const TShortWordTest test(base);
-    dic.ScanRange([&](std::string_view word) {
-      if (test.DiffersOnce(word)) results.push_back(Capitalise(word));
-    });
-    return;
-  }
-  dic.ScanRange([&](std::string_view word) {
-    if (CountDifferences(word, base) == 1) results.push_back(Capitalise(word));
-  });
+  std::vector<std::string> found = FindOneLetterVariants(dic.Store(), baseText);
+  dic.FinishRange();
+  results.insert(results.end(), std::make_move_iterator(found.begin()),
+                 std::make_move_iterator(found.end()));
 }
 
 }  // namespace quorvel

@@ -7,18 +7,22 @@
 #include <string_view>
 #include <vector>
 
+#include "dictionary/letters.h"
+
 namespace quorvel {
 
 class TDic;
+class TWordStore;
 
-// `text` with the letters a to z turned into A to Z; every other byte stays.
-std::string Capitalise(std::string_view text);
+// Every word of `store` of the same length as `baseText` that differs from
+// it, after both are capitalised, in exactly one position: in dictionary
+// order and in capitals. A base word longer than kLongestWord lists nothing.
+std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText);
 
-// Appends to `results`, in dictionary order and in capitals, every word of
-// `dic` of the same length as `baseText` that differs from it, after both are
-// capitalised, in exactly one position. `results` is not cleared first. A
-// base word longer than 255 characters lists nothing. Leaves the dictionary's
-// range set to the base word's length.
+// The same search appended to `results`, which is not cleared first, as the
+// window calls it. Leaves the dictionary's range set to the base word's
+// length and walked to its end; a base word longer than kLongestWord lists
+// nothing and leaves the range as it was.
 void FindOneLetterVariants(TDic& dic, std::string_view baseText, std::vector<std::string>& results);
 
 }  // namespace quorvel

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dictionary/UDict.h"
+#include "dictionary/letters.h"
+#include "dictionary/word_store.h"
 #include "search/variant_index.h"
-#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -16,55 +16,45 @@ std::size_t Differences(std::string_view a, std::string_view b) {
   return count;
 }
 
-}  // namespace
+// One side of the search: how far each word is from its end, and the words
+// reached, layer by layer.
+struct TSide {
+  std::vector<std::int32_t> distance;              // by id; -1 where not reached
+  std::vector<std::vector<std::uint32_t>> layers;  // layers[k]: the words k + 1 steps away
+};
 
-std::vector<std::string> FindWordLadder(TDic& dic, std::string_view from, std::string_view to) {
-  const std::string start = Capitalise(from);
-  const std::string goal = Capitalise(to);
-  const std::size_t n = start.size();
-  if (n == 0 || n > 255 || goal.size() != n) return {};
-  if (start == goal) return {start};
-  if (Differences(start, goal) == 1) return {start, goal};
-
-  TWordsOfOneLength words(n);
-  dic.BeginRange('a', static_cast<std::uint8_t>(n), 'z', static_cast<std::uint8_t>(n));
-  dic.ScanRange([&](std::string_view word) { words.Add(word); });
-  std::vector<std::uint32_t> variants;
-  const auto variantsOf = [&](std::string_view capitals) -> const std::vector<std::uint32_t>& {
-    variants.clear();
-    words.AppendVariants(capitals, variants);
-    return variants;
-  };
-
-  // Breadth-first from both ends, a whole layer of the smaller side at a
-  // time, until a layer reaches a word the other side has reached. Until
-  // then no ladder has fewer steps than the two sides' depths together, so
-  // every word the last layer shares with the other side is exactly that far
-  // from the other end: there the ladders meet.
-  struct TSide {
-    std::vector<std::int32_t> distance;              // by id; -1 where not reached
-    std::vector<std::vector<std::uint32_t>> layers;  // layers[k]: the words k + 1 steps away
-  };
-  TSide sides[2];
-  const std::string* ends[2] = {&start, &goal};
-  for (int s = 0; s < 2; ++s) {
-    sides[s].distance.assign(words.Count(), -1);
-    sides[s].layers.emplace_back(variantsOf(*ends[s]));
-    for (const std::uint32_t id : sides[s].layers.back()) sides[s].distance[id] = 1;
+// The words of one length with their variants at hand.
+class TLadderWords {
+ public:
+  TLadderWords(const TWordStore& store, std::size_t length) : words_(length) {
+    store.Scan({'a', 'z', length, length}, [this](std::string_view word) { words_.Add(word); });
   }
-  const auto meets = [](const TSide& side, const TSide& other) {
-    return std::any_of(side.layers.back().begin(), side.layers.back().end(),
-                       [&](std::uint32_t id) { return other.distance[id] >= 0; });
-  };
-  bool met = meets(sides[0], sides[1]);
-  while (!met) {
-    const int s = sides[0].layers.back().size() <= sides[1].layers.back().size() ? 0 : 1;
-    TSide& side = sides[s];
-    if (side.layers.back().empty()) return {};  // that side has reached all it can
+
+  std::size_t Count() const { return words_.Count(); }
+  std::string_view Capitals(std::uint32_t id) const { return words_.Capitals(id); }
+
+  // The ids of the variants of `capitals`, valid until the next call.
+  const std::vector<std::uint32_t>& VariantsOf(std::string_view capitals) {
+    variants_.clear();
+    words_.AppendVariants(capitals, variants_);
+    return variants_;
+  }
+
+  // The side of `end`, one layer deep.
+  TSide StartSide(std::string_view end) {
+    TSide side;
+    side.distance.assign(Count(), -1);
+    side.layers.emplace_back(VariantsOf(end));
+    for (const std::uint32_t id : side.layers.back()) side.distance[id] = 1;
+    return side;
+  }
+
+  // Adds to `side` the layer of the words one step beyond its last.
+  void Deepen(TSide& side) {
     const auto depth = static_cast<std::int32_t>(side.layers.size());
     std::vector<std::uint32_t> next;
     for (const std::uint32_t id : side.layers.back()) {
-      for (const std::uint32_t variant : variantsOf(words.Capitals(id))) {
+      for (const std::uint32_t variant : VariantsOf(Capitals(id))) {
         if (side.distance[variant] < 0) {
           side.distance[variant] = depth + 1;
           next.push_back(variant);
@@ -72,29 +62,77 @@ std::vector<std::string> FindWordLadder(TDic& dic, std::string_view from, std::s
       }
     }
     side.layers.push_back(std::move(next));
-    met = meets(side, sides[1 - s]);
   }
 
-  // The start's side: which of its words lie on a shortest ladder, from the
-  // deepest layer (where the ladders meet) back to the first.
-  const TSide& near = sides[0];
-  const TSide& far = sides[1];
-  std::vector<bool> onLadder(words.Count(), false);
-  for (const std::uint32_t id : near.layers.back()) onLadder[id] = far.distance[id] >= 0;
-  for (std::size_t k = near.layers.size() - 1; k-- > 0;) {
-    for (const std::uint32_t id : near.layers[k]) {
-      for (const std::uint32_t variant : variantsOf(words.Capitals(id))) {
-        if (near.distance[variant] == static_cast<std::int32_t>(k) + 2 && onLadder[variant]) {
-          onLadder[id] = true;
-          break;
+  // Which of the near side's words lie on a shortest ladder, from the
+  // deepest layer (where the ladders meet `far`) back to the first.
+  std::vector<bool> OnShortestLadders(const TSide& near, const TSide& far) {
+    std::vector<bool> onLadder(Count(), false);
+    for (const std::uint32_t id : near.layers.back()) onLadder[id] = far.distance[id] >= 0;
+    for (std::size_t k = near.layers.size() - 1; k-- > 0;) {
+      for (const std::uint32_t id : near.layers[k]) {
+        for (const std::uint32_t variant : VariantsOf(Capitals(id))) {
+          if (near.distance[variant] == static_cast<std::int32_t>(k) + 2 && onLadder[variant]) {
+            onLadder[id] = true;
+            break;
+          }
         }
       }
     }
+    return onLadder;
+  }
+
+  // The smallest id among the variants of `at` that `keep` accepts.
+  template <typename TKeep>
+  std::uint32_t FirstVariant(std::uint32_t at, TKeep keep) {
+    std::uint32_t best = UINT32_MAX;
+    for (const std::uint32_t variant : VariantsOf(Capitals(at))) {
+      if (keep(variant)) best = std::min(best, variant);
+    }
+    return best;
+  }
+
+ private:
+  TWordsOfOneLength words_;
+  std::vector<std::uint32_t> variants_;
+};
+
+}  // namespace
+
+std::vector<std::string> FindWordLadder(const TWordStore& store, std::string_view from,
+                                        std::string_view to) {
+  const std::string start = Capitalise(from);
+  const std::string goal = Capitalise(to);
+  const std::size_t n = start.size();
+  if (n == 0 || !FitsLongestWord(start) || goal.size() != n) return {};
+  if (start == goal) return {start};
+  if (Differences(start, goal) == 1) return {start, goal};
+
+  // Breadth-first from both ends, a whole layer of the smaller side at a
+  // time, until a layer reaches a word the other side has reached. Until
+  // then no ladder has fewer steps than the two sides' depths together, so
+  // every word the last layer shares with the other side is exactly that far
+  // from the other end: there the ladders meet.
+  TLadderWords words(store, n);
+  TSide sides[2] = {words.StartSide(start), words.StartSide(goal)};
+  const auto meets = [](const TSide& side, const TSide& other) {
+    return std::any_of(side.layers.back().begin(), side.layers.back().end(),
+                       [&](std::uint32_t id) { return other.distance[id] >= 0; });
+  };
+  bool met = meets(sides[0], sides[1]);
+  while (!met) {
+    const int s = sides[0].layers.back().size() <= sides[1].layers.back().size() ? 0 : 1;
+    if (sides[s].layers.back().empty()) return {};  // that side has reached all it can
+    words.Deepen(sides[s]);
+    met = meets(sides[s], sides[1 - s]);
   }
 
   // From the start, each step takes the first word in dictionary order (the
   // smallest id) that keeps to a shortest ladder: through the start's layers
   // to where the ladders meet, then one step nearer the goal each time.
+  const TSide& near = sides[0];
+  const TSide& far = sides[1];
+  const std::vector<bool> onLadder = words.OnShortestLadders(near, far);
   std::vector<std::string> ladder{start};
   std::uint32_t at = UINT32_MAX;
   for (const std::uint32_t id : near.layers.front()) {
@@ -102,19 +140,13 @@ std::vector<std::string> FindWordLadder(TDic& dic, std::string_view from, std::s
   }
   ladder.emplace_back(words.Capitals(at));
   for (std::int32_t k = 1; k < static_cast<std::int32_t>(near.layers.size()); ++k) {
-    std::uint32_t best = UINT32_MAX;
-    for (const std::uint32_t variant : variantsOf(words.Capitals(at))) {
-      if (near.distance[variant] == k + 1 && onLadder[variant]) best = std::min(best, variant);
-    }
-    at = best;
+    at = words.FirstVariant(
+        at, [&](std::uint32_t v) { return near.distance[v] == k + 1 && onLadder[v]; });
     ladder.emplace_back(words.Capitals(at));
   }
   while (far.distance[at] > 1) {
-    std::uint32_t best = UINT32_MAX;
-    for (const std::uint32_t variant : variantsOf(words.Capitals(at))) {
-      if (far.distance[variant] == far.distance[at] - 1) best = std::min(best, variant);
-    }
-    at = best;
+    const std::int32_t distance = far.distance[at];
+    at = words.FirstVariant(at, [&](std::uint32_t v) { return far.distance[v] == distance - 1; });
     ladder.emplace_back(words.Capitals(at));
   }
   ladder.push_back(goal);

@@ -8,20 +8,20 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 // The shortest ladder from `from` to `to`, in capitals, both ends included:
 // each word differs from the one before it, after both are capitalised, in
-// exactly one position, and every word between the ends is a word of `dic`;
+// exactly one position, and every word between the ends is a word of `store`;
 // the ends themselves need not be. Of several shortest ladders, the one that
 // comes first comparing word by word in dictionary order. `from` equal to
 // `to` (after capitalising) gives that word alone.
 //
 // Empty when there is no ladder, and when the two words have different
-// lengths, are empty or are longer than 255 characters. Reads only the words
+// lengths, are empty or are longer than kLongestWord. Reads only the words
 // of their length, so time and memory grow with the number of those words
-// (and their length), whatever the dictionary holds. Leaves the dictionary's
-// range set to that length.
-std::vector<std::string> FindWordLadder(TDic& dic, std::string_view from, std::string_view to);
+// (and their length), whatever the dictionary holds.
+std::vector<std::string> FindWordLadder(const TWordStore& store, std::string_view from,
+                                        std::string_view to);
 
 }  // namespace quorvel

@@ -2,7 +2,7 @@
 
 #include <bit>
 
-#include "search/dictionary_words.h"
+#include "dictionary/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -147,7 +147,7 @@ bool TWordPattern::Matches(std::string_view word) const {
   return true;
 }
 
-std::vector<std::string> FindPatternMatches(TDic& dic, const TMatchQuery& query) {
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query) {
   const TWordPattern pattern(query.pattern);
   const std::uint32_t with = TRackLetters(query.with).letters.Mask();
   const std::uint32_t without = TRackLetters(query.without).letters.Mask();
@@ -157,7 +157,7 @@ std::vector<std::string> FindPatternMatches(TDic& dic, const TMatchQuery& query)
                          pattern.ShortestWord(),
                          pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord()};
   std::vector<std::string> found;
-  VisitWords(dic, range, [&](std::string_view word) {
+  store.Scan(range, [&](std::string_view word) {
     if (!pattern.Matches(word)) return;
     if (with != 0 || without != 0) {
       // A word that matches holds letters alone.

@@ -15,7 +15,7 @@
 
 namespace quorvel {
 
-class TDic;
+class TWordStore;
 
 // What is wrong with a pattern, and the piece of the pattern it concerns.
 struct TPatternFault {
@@ -70,8 +70,8 @@ struct TMatchQuery {
   std::string without;  // letters a to z, either case: a word holds none of them
 };
 
-// Every word of `dic` that matches `query`, in dictionary order and in
+// Every word of `store` that matches `query`, in dictionary order and in
 // capitals. Reads only the words of the initials and lengths that can match.
-std::vector<std::string> FindPatternMatches(TDic& dic, const TMatchQuery& query);
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query);
 
 }  // namespace quorvel

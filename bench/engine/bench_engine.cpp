@@ -17,54 +17,30 @@
 
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
-#include "tests/support/word_list.h"
+#include "tests/support/dictionaries.h"
 
 namespace quorvel {
 namespace {
 
-constexpr const char* kWordList = "/usr/share/dict/american-english-huge";
-
 // The words of the list as the loader takes them from plain text: lowercased,
 // runs of a to z, sorted, without repeats.
-const std::vector<std::string>& Words() {
-  static const std::vector<std::string> words = testing::ReadWordList(kWordList);
-  return words;
-}
+const std::vector<std::string>& Words() { return testing::RealWords(); }
 
-void Pack(TDic& dic) {
-  std::string previous;
-  for (const std::string& word : Words()) {
-    dic.Entries.Add(EncodeEntry(previous, word, false, false, false));
-    previous = word;
+// The words packed, with a mark on every tenth entry when `marked`, as a
+// packed file made elsewhere may carry them: marks must cost the search
+// nothing.
+TDic& Dictionary(bool marked) {
+  static TDic* dictionaries[2] = {};
+  TDic*& dic = dictionaries[marked];
+  if (dic == nullptr) {
+    dic = new TDic;
+    testing::PackWords(*dic, Words(), marked);
+    dic->RebuildIndex();
   }
-}
-
-TDic& PackedDictionary() {
-  static TDic* dic = [] {
-    auto* made = new TDic("/nonexistent-quorvel-bench/");
-    Pack(*made);
-    made->RebuildIndex();
-    return made;
-  }();
   return *dic;
 }
-
-// The same words with a mark on every tenth entry, as a packed file made
-// elsewhere may carry them: marks must cost the search nothing.
-TDic& MarkedDictionary() {
-  static TDic* dic = [] {
-    auto* made = new TDic("/nonexistent-quorvel-bench/");
-    std::string previous;
-    std::size_t i = 0;
-    for (const std::string& word : Words()) {
-      made->Entries.Add(EncodeEntry(previous, word, i++ % 10 == 0, false, false));
-      previous = word;
-    }
-    made->RebuildIndex();
-    return made;
-  }();
-  return *dic;
-}
+TDic& PackedDictionary() { return Dictionary(false); }
+TDic& MarkedDictionary() { return Dictionary(true); }
 
 // Base words by length, the first being the one the window starts with.
 // The last is longer than any word, so it measures the bare pass.
@@ -124,11 +100,13 @@ void BM_UnpackedSearch(benchmark::State& state) {
   state.counters["variants"] = static_cast<double>(results.size());
 }
 
+// What RebuildIndex costs when the entries changed: a store made from them,
+// which walks them once for the letter index and the notes.
 void BM_RebuildIndex(benchmark::State& state) {
   TDic& dic = PackedDictionary();
   for (auto _ : state) {
-    dic.RebuildIndex();
-    benchmark::DoNotOptimize(dic.LetterIndex.data());
+    const TWordStore store(dic.Entries);
+    benchmark::DoNotOptimize(store.LetterIndex().data());
   }
   state.counters["entries"] = static_cast<double>(dic.Entries.size());
 }

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
-#include <iostream>
 #include <map>
 #include <string>
 
@@ -20,34 +19,20 @@
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
-#include "platform/backend.h"
 #include "platform/files.h"
+#include "tests/support/silent_backend.h"
+#include "tests/support/word_list.h"
 
 namespace quorvel {
 namespace {
 
-// Answers every question Yes and shows nothing, so saving over a file in
-// the benchmark's folder needs no one.
-class TQuietBackend final : public TPlatformBackend {
- public:
-  void ShowMessageBox(const std::string&, const std::string& text) override {
-    std::cerr << text << '\n';
-  }
-  TMsgAnswer ShowConfirmBox(const std::string&, bool) override { return TMsgAnswer::Yes; }
-  void ShowErrorBox(const std::string&, const std::string& text) override {
-    std::cerr << text << '\n';
-  }
-  bool RunOpenDialog(TOpenDialog&) override { return false; }
-  TCursorShape CurrentCursor() const override { return TCursorShape::Default; }
-  void SetCursor(TCursorShape) override {}
-  bool OpenUrl(const std::string&) override { return false; }
-};
-
-TQuietBackend quietBackend;
+// Answers every question Yes, so saving over a file in the benchmark's
+// folder needs no one.
+testing::TSilentBackend quietBackend;
 
 std::string SourceList() {
   const char* chosen = std::getenv("QUORVEL_WORD_LIST");
-  return chosen ? chosen : "/usr/share/dict/american-english-huge";
+  return chosen ? chosen : QUORVEL_WORD_LIST;
 }
 
 // The benchmark's folder with the source text's first `words` lines (all
@@ -87,7 +72,7 @@ const TFixture& Fixture(std::size_t words) {
       out << line << '\n';
     }
   }
-  TDic dic(fixture.dir);
+  TDic dic;
   dic.LoadDictionary(fixture.text);
   dic.SaveDictionary(fixture.packed);
   return made.emplace(words, fixture).first->second;
@@ -95,7 +80,7 @@ const TFixture& Fixture(std::size_t words) {
 
 void BM_LoadPacked(benchmark::State& state) {
   const TFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
-  TDic dic(fixture.dir);
+  TDic dic;
   for (auto _ : state) {
     dic.LoadDictionary(fixture.packed);
     benchmark::DoNotOptimize(dic.Entries.Data());
@@ -108,7 +93,7 @@ BENCHMARK(BM_LoadPacked)->Arg(10000)->Arg(100000)->Arg(0)->Unit(benchmark::kMill
 
 void BM_LoadPlainText(benchmark::State& state) {
   const TFixture& fixture = Fixture(static_cast<std::size_t>(state.range(0)));
-  TDic dic(fixture.dir);
+  TDic dic;
   for (auto _ : state) {
     dic.LoadDictionary(fixture.text);
     benchmark::DoNotOptimize(dic.Entries.Data());
@@ -121,7 +106,7 @@ BENCHMARK(BM_LoadPlainText)->Arg(10000)->Arg(100000)->Arg(0)->Unit(benchmark::kM
 // Saving includes the flush to disk that makes the replacement safe.
 void BM_SavePacked(benchmark::State& state) {
   const TFixture& fixture = Fixture(0);
-  TDic dic(fixture.dir);
+  TDic dic;
   dic.LoadDictionary(fixture.packed);
   const std::string target = fixture.dir + "saved.dic";
   for (auto _ : state) dic.SaveDictionary(target);
@@ -130,7 +115,7 @@ BENCHMARK(BM_SavePacked)->Unit(benchmark::kMillisecond);
 
 void BM_SaveWordList(benchmark::State& state) {
   const TFixture& fixture = Fixture(0);
-  TDic dic(fixture.dir);
+  TDic dic;
   dic.LoadDictionary(fixture.packed);
   const std::string target = fixture.dir + "saved.txt";
   for (auto _ : state) dic.SaveDictionary(target);

@@ -16,18 +16,16 @@
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
 #include "search/word_pattern.h"
-#include "tests/support/word_list.h"
+#include "tests/support/dictionaries.h"
 
 namespace quorvel {
 namespace {
-
-constexpr const char* kWordList = "/usr/share/dict/american-english-huge";
 
 // The list's words that are lines of lowercase a to z alone.
 const std::vector<std::string>& Words() {
   static const std::vector<std::string> words = [] {
     std::vector<std::string> lowercase;
-    std::ifstream in(kWordList);
+    std::ifstream in(QUORVEL_WORD_LIST);
     const std::regex letters("[a-z]+");
     for (std::string line; std::getline(in, line);) {
       if (std::regex_match(line, letters)) lowercase.push_back(line);
@@ -39,28 +37,18 @@ const std::vector<std::string>& Words() {
   return words;
 }
 
-TDic& Dictionary() {
-  static TDic* dic = [] {
-    auto* made = new TDic("/nonexistent-quorvel-bench/");
-    std::string previous;
-    for (const std::string& word : Words()) {
-      made->Entries.Add(EncodeEntry(previous, word, false, false, false));
-      previous = word;
-    }
-    made->RebuildIndex();
-    return made;
-  }();
-  return *dic;
+const TWordStore& Store() {
+  static const TWordStore store = TWordStore::FromWords(Words());
+  return store;
 }
 
 const char* const kLadders[][2] = {{"stone", "bread"}, {"black", "white"}, {"cold", "warm"}};
 
 void BM_Ladder(benchmark::State& state) {
-  TDic& dic = Dictionary();
   const auto& [from, to] = kLadders[state.range(0)];
   std::vector<std::string> ladder;
   for (auto _ : state) {
-    ladder = FindWordLadder(dic, from, to);
+    ladder = FindWordLadder(Store(), from, to);
     benchmark::DoNotOptimize(ladder.data());
   }
   state.SetLabel(std::string(from) + " " + to);
@@ -70,14 +58,12 @@ void BM_Ladder(benchmark::State& state) {
 // What a ladder costs before it searches: reading the words of its length,
 // then also indexing them.
 void BM_WordsOfOneLength(benchmark::State& state) {
-  TDic& dic = Dictionary();
-  const auto n = static_cast<std::uint8_t>(state.range(0));
+  const auto n = static_cast<std::size_t>(state.range(0));
   const bool link = state.range(1) != 0;
   std::size_t count = 0;
   for (auto _ : state) {
     TWordsOfOneLength words(n);
-    dic.BeginRange('a', n, 'z', n);
-    for (std::string word; dic.NextWord(word);) words.Add(word);
+    Store().Scan({'a', 'z', n, n}, [&words](std::string_view word) { words.Add(word); });
     if (link) words.LinkVariants();
     count = words.Count();
     benchmark::DoNotOptimize(count);
@@ -99,12 +85,13 @@ std::vector<std::string> Bases(std::size_t count) {
 }
 
 void BM_VariantsOfEach(benchmark::State& state) {
-  TDic& dic = Dictionary();
   const std::vector<std::string> bases = Bases(static_cast<std::size_t>(state.range(0)));
   std::size_t found = 0;
   for (auto _ : state) {
     found = 0;
-    for (const auto& variants : FindOneLetterVariantsOfEach(dic, bases)) found += variants.size();
+    for (const auto& variants : FindOneLetterVariantsOfEach(Store(), bases)) {
+      found += variants.size();
+    }
     benchmark::DoNotOptimize(found);
   }
   state.counters["variants"] = static_cast<double>(found);
@@ -112,25 +99,23 @@ void BM_VariantsOfEach(benchmark::State& state) {
 
 // The same base words one pass each, the way a loop of single searches goes.
 void BM_VariantsOneByOne(benchmark::State& state) {
-  TDic& dic = Dictionary();
   const std::vector<std::string> bases = Bases(static_cast<std::size_t>(state.range(0)));
-  std::vector<std::string> results;
+  std::size_t found = 0;
   for (auto _ : state) {
-    results.clear();
-    for (const std::string& base : bases) FindOneLetterVariants(dic, base, results);
-    benchmark::DoNotOptimize(results.data());
+    found = 0;
+    for (const std::string& base : bases) found += FindOneLetterVariants(Store(), base).size();
+    benchmark::DoNotOptimize(found);
   }
-  state.counters["variants"] = static_cast<double>(results.size());
+  state.counters["variants"] = static_cast<double>(found);
 }
 
 const char* const kPatterns[] = {"l??k", "*ick", "?a?e*s", "*q*z*"};
 
 void BM_Pattern(benchmark::State& state) {
-  TDic& dic = Dictionary();
   const char* pattern = kPatterns[state.range(0)];
   std::vector<std::string> results;
   for (auto _ : state) {
-    results = FindPatternMatches(dic, {pattern, "", ""});
+    results = FindPatternMatches(Store(), {pattern, "", ""});
     benchmark::DoNotOptimize(results.data());
   }
   state.SetLabel(pattern);

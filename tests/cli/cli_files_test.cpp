@@ -23,6 +23,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "tests/support/cli_process.h"
 #include "tests/support/test_backend.h"
 
 namespace quorvel {
@@ -33,83 +34,15 @@ using testing::ReadAll;
 using testing::TTempDir;
 namespace fs = std::filesystem;
 
-struct TEnd {
-  int exitCode = -1;  // -1 when ended by a signal
-  int signal = 0;
-  std::string out;
-  std::string err;
-};
+using TEnd = testing::TCliEnd;
 
-// A running quorvel-cli with stdout and stderr caught in files of `dir`,
-// which is also its current folder. Its standard input is `stdinFd` when one
-// is given, else /dev/null.
-class TCli {
+// A running quorvel-cli in `dir`, with its standard input from `stdinFd`
+// when one is given, else /dev/null.
+class TCli : public testing::TCliProcess {
  public:
   TCli(const TTempDir& dir, const std::vector<std::string>& args, int stdinFd = -1,
        const std::string& program = QUORVEL_CLI_PATH)
-      : outPath_(dir.File(".stdout")), errPath_(dir.File(".stderr")) {
-    std::vector<char*> argv{const_cast<char*>(program.c_str())};
-    for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-    argv.push_back(nullptr);
-    const std::string folder = dir.Path().string();
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      // A fresh program's signals, as a terminal gives them, and no core
-      // files from SIGQUIT.
-      for (int signal = 1; signal < NSIG; ++signal) ::signal(signal, SIG_DFL);
-      sigset_t none;
-      sigemptyset(&none);
-      ::sigprocmask(SIG_SETMASK, &none, nullptr);
-      const rlimit noCore{0, 0};
-      ::setrlimit(RLIMIT_CORE, &noCore);
-      const int in = stdinFd >= 0 ? stdinFd : ::open("/dev/null", O_RDONLY);
-      const int out = ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
-          ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
-        ::_exit(126);
-      }
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    if (pid_ < 0) ADD_FAILURE() << "cannot start " << program;
-  }
-  ~TCli() {
-    if (pid_ > 0) Wait();
-  }
-  TCli(const TCli&) = delete;
-  TCli& operator=(const TCli&) = delete;
-
-  pid_t Pid() const { return pid_; }
-
-  // Waits for the end, at most `limit`; past that kills the program and
-  // fails the test.
-  TEnd Wait(std::chrono::milliseconds limit = 15s) {
-    TEnd end;
-    if (pid_ <= 0) return end;
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    int status = 0;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) {
-        ADD_FAILURE() << "quorvel-cli did not end within " << limit.count() << " ms";
-        ::kill(pid_, SIGKILL);
-        ::waitpid(pid_, &status, 0);
-        break;
-      }
-      std::this_thread::sleep_for(2ms);
-    }
-    pid_ = -1;
-    if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
-    if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
-    end.out = ReadAll(outPath_);
-    end.err = ReadAll(errPath_);
-    return end;
-  }
-
- private:
-  std::string outPath_;
-  std::string errPath_;
-  pid_t pid_ = -1;
+      : TCliProcess(program, dir, args, {stdinFd, "/dev/null", -1, ""}) {}
 };
 
 TEnd RunCli(const TTempDir& dir, const std::vector<std::string>& args) {

@@ -16,7 +16,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <spawn.h>
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -24,9 +23,8 @@
 #include <unistd.h>
 
 #include "dictionary/packed_entry.h"
+#include "tests/support/cli_process.h"
 #include "tests/support/test_backend.h"
-
-extern char** environ;
 
 namespace quorvel {
 namespace {
@@ -68,50 +66,12 @@ TRunOptions WithStdout(const std::string& path) {
 // elsewhere, are caught in files there.
 TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
                const TRunOptions& options = {}) {
-  const std::string& program = options.program;
-  const std::string outPath = options.stdoutPath.empty() ? dir.File(".stdout") : options.stdoutPath;
-  const std::string errPath = dir.File(".stderr");
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, options.stdinPath.c_str(), O_RDONLY, 0);
-  if (options.stdoutFd >= 0) {
-    posix_spawn_file_actions_adddup2(&actions, options.stdoutFd, 1);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, 1, outPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                     0644);
-  }
-  posix_spawn_file_actions_addopen(&actions, 2, errPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0644);
-  posix_spawn_file_actions_addchdir_np(&actions, dir.Path().c_str());
-
-  std::vector<char*> argv{const_cast<char*>(program.c_str())};
-  for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
-  argv.push_back(nullptr);
-
-  TResult result;
-  pid_t pid = 0;
-  const int spawned = posix_spawn(&pid, program.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (spawned != 0) {
-    ADD_FAILURE() << "cannot start " << program;
-    return result;
-  }
-  // A program that hangs fails the test instead of stopping the run.
-  int status = 0;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-  while (waitpid(pid, &status, WNOHANG) == 0) {
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(pid, SIGKILL);
-      waitpid(pid, &status, 0);
-      ADD_FAILURE() << program << " did not end within 30 s";
-      break;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  if (options.stdoutPath.empty() && options.stdoutFd < 0) result.out = ReadAll(outPath);
-  result.err = ReadAll(errPath);
-  return result;
+  testing::TCliStreams streams;
+  streams.stdinPath = options.stdinPath;
+  streams.stdoutFd = options.stdoutFd;
+  streams.stdoutPath = options.stdoutPath;
+  const testing::TCliEnd end = testing::TCliProcess(options.program, dir, args, streams).Wait();
+  return {end.signal != 0 ? 128 + end.signal : end.exitCode, end.out, end.err};
 }
 
 // The packed file of `words` (which must be sorted), as the saver writes it.
@@ -225,6 +185,12 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"ladder", "-d", dic, "", ""}, "ladder: FROM and TO must not be empty"},
       {{"ladder", "-d", dic, std::string(256, 'a'), std::string(256, 'b')},
        "ladder: a word of 256 characters is longer than the 255 a ladder allows"},
+      {{"variants", "-d", dic, std::string(256, 'a')},
+       "variants: a word of 256 characters is longer than the 255 a search allows"},
+      {{"variants", "-d", dic, "lick", std::string(300, 'a')},
+       "variants: a word of 300 characters is longer than the 255 a search allows"},
+      {{"match", "-d", dic, std::string(256, '?')},
+       "match: a word of 256 characters is longer than the 255 a pattern allows"},
       {{"match", "-d", dic}, "PATTERN is required"},
       {{"match", "-d", dic, "l?ck", "l.ck"}, "match: '.' in pattern 'l.ck' is " + notInPattern},
       {{"match", "-d", dic, "caf\xE9"}, "match: '\\xE9' in pattern 'caf\xE9' is " + notInPattern},
@@ -248,7 +214,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"anagram", "-d", dic, "ab", "a*"}, "anagram: '*' in 'a*' is not a letter or '?'"},
       {{"anagram", "-d", dic, ""}, "anagram: the letters must not be empty"},
       {{"anagram", "-d", dic, std::string(256, 'a')},
-       "anagram: 256 letters are more than the 255 a word may have"},
+       "anagram: a word of 256 characters is longer than the 255 a word allows"},
       {{"rack", "-d", dic, "--min", "0", "abc"}, "--min: " + range + "0"},
       {{"rack", "-d", dic, "ab1"}, "rack: '1' in 'ab1' is not a letter or '?'"},
       {{"rack", "-d", dic, "--reuse", "ab?"},

@@ -1,4 +1,4 @@
-#include "platform/terminal_backend.h"
+#include "cli/terminal_backend.h"
 
 #include <cstdio>
 #include <cstdlib>

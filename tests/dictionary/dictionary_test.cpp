@@ -6,7 +6,8 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/packed_entry.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
+#include "tests/support/test_backend.h"
 
 namespace quorvel {
 namespace {
@@ -164,8 +165,7 @@ TEST(LetterIndex, SlotsAndLongestWord) {
        3},
   };
   for (const TIndexCase& c : cases) {
-    TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     for (const std::string& entry : c.entries) dic.Entries.Add(entry);
     dic.RebuildIndex();
     EXPECT_EQ(Slots(dic), c.slots) << c.name;
@@ -243,9 +243,7 @@ TEST_F(Range, NothingBeforeAnyRangeOrOverAnEmptyDictionary) {
   PackWords(dic_, {"ab"});
   EXPECT_FALSE(dic_.NextWord(word));
   EXPECT_EQ(word, "untouched");
-
-  TTempDir otherDir;
-  TDic empty(otherDir.Dir());
+  TDic empty;
   EXPECT_EQ(RangeWords(empty, 'a', 0, 'z', 255), Words{});
   EXPECT_EQ(empty.Position, 0);
 }
@@ -326,8 +324,7 @@ TEST_F(Range, FieldsAtEveryReturn) {
                        "yyyy",
                        "yyz"};
   for (const bool foreign : {false, true}) {
-    TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     PackWords(dic, words);
     if (foreign)
       dic.Entries.Add(
@@ -447,8 +444,7 @@ TEST_F(Range, OddEntriesAreUnpackedButNeverReturned) {
        {"ab"}},
   };
   for (const TOddCase& c : cases) {
-    TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     for (const std::string& entry : c.entries) dic.Entries.Add(entry);
     EXPECT_EQ(RangeWords(dic, 'a', 0, 'z', 255), c.all) << c.name;
     EXPECT_EQ(RangeWords(dic, 'a', 0, 'a', 255), c.aOnly) << c.name;
@@ -575,8 +571,7 @@ TEST_F(Range, RebuildsAStaleIndex) {
 TEST(RangeOnRealWords, FieldsMatchSequentialUnpacking) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
   ASSERT_EQ(DecodeAll(dic), words);
   dic.RebuildIndex();
@@ -644,24 +639,23 @@ TRangeOutcome LoopOutcome(TDic& dic) {
   return outcome;
 }
 
-TRangeOutcome ScanOutcome(TDic& dic) {
-  TRangeOutcome outcome{{}, 0, "", "", true, true, true};
-  dic.ScanRange(
-      [](void* words, std::string_view word) {
-        static_cast<std::vector<std::string>*>(words)->emplace_back(word);
-      },
-      &outcome.words, outcome.mark40, outcome.mark20, outcome.mark10);
+// The store's scan of the range and FinishRange after it, with the marks
+// of the loop, which FinishRange does not report.
+TRangeOutcome ScanOutcome(TDic& dic, const TRangeOutcome& looped) {
+  TRangeOutcome outcome{{}, 0, "", "", looped.mark40, looped.mark20, looped.mark10};
+  dic.Store().Scan(dic.Range(), [&](std::string_view word) { outcome.words.emplace_back(word); });
+  dic.FinishRange();
   outcome.position = dic.Position;
   outcome.current = dic.CurrentWord;
   outcome.previous = dic.PreviousWord;
   return outcome;
 }
 
-// ScanRange hands out the words of a NextWord loop and leaves what it leaves:
-// on entries with marks, odd shared counts, empty and foreign words, for
-// ranges that end at the entry count, at a letter's slot and at a word whose
-// initial comes after the last letter.
-TEST(ScanRange, LeavesWhatTheNextWordLoopLeaves) {
+// The store's scan hands out the words of a NextWord loop, and FinishRange
+// leaves what the loop leaves: on entries with marks, odd shared counts,
+// empty and foreign words, for ranges that end at the entry count, at a
+// letter's slot and at a word whose initial comes after the last letter.
+TEST(FinishRange, LeavesWhatTheNextWordLoopLeaves) {
   const std::vector<std::string> entries = {
       "\xC0"
       "ab",
@@ -692,22 +686,40 @@ TEST(ScanRange, LeavesWhatTheNextWordLoopLeaves) {
   const TRange ranges[] = {{'a', 'z', 0, 255}, {'a', 'z', 3, 3}, {'a', 'b', 3, 3},
                            {'b', 'c', 1, 9},   {'a', 'a', 9, 2}, {'z', 'z', 5, 5}};
   for (const TRange& r : ranges) {
-    testing::TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     for (const std::string& entry : entries) dic.Entries.Add(entry);
     dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
     const TRangeOutcome looped = LoopOutcome(dic);
     dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
-    EXPECT_EQ(ScanOutcome(dic), looped) << r.first << r.last << int(r.minLength);
-    // And from a word in the middle of the range on.
+    EXPECT_EQ(ScanOutcome(dic, looped), looped) << r.first << r.last << int(r.minLength);
+    // FinishRange from a word in the middle of the range on.
     dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
     std::string word;
     dic.NextWord(word);
     const TRangeOutcome rest = LoopOutcome(dic);
     dic.BeginRange(r.first, r.minLength, r.last, r.maxLength);
     dic.NextWord(word);
-    EXPECT_EQ(ScanOutcome(dic), rest) << r.first << r.last << int(r.minLength);
+    dic.FinishRange();
+    EXPECT_EQ(dic.Position, rest.position) << r.first << r.last << int(r.minLength);
+    EXPECT_EQ(dic.CurrentWord, rest.current);
+    EXPECT_EQ(dic.PreviousWord, rest.previous);
   }
+}
+
+// A store keeps no scan's state: a scan may run inside another's visitor,
+// and a store made from words scans as the dictionary of those words.
+TEST(WordStore, ScansNestWithoutSharingState) {
+  const TWordStore store = TWordStore::FromWords({"ab", "abc", "bat", "cab", "cat"});
+  Words pairs;
+  store.Scan({'a', 'b', 3, 3}, [&](std::string_view outer) {
+    store.Scan({'c', 'c', 3, 3}, [&](std::string_view inner) {
+      pairs.push_back(std::string(outer) + "-" + std::string(inner));
+    });
+  });
+  EXPECT_EQ(pairs, (Words{"abc-cab", "abc-cat", "bat-cab", "bat-cat"}));
+  EXPECT_EQ(store.LongestWord(), 3u);
+  EXPECT_EQ(store.LetterIndex()[0], 0);
+  EXPECT_EQ(store.LetterIndex()[2], 3);
 }
 
 // The next entry is unpacked against CurrentWord as the caller left it, and

@@ -8,7 +8,8 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/UDict.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
+#include "tests/support/test_backend.h"
 
 namespace quorvel {
 namespace {
@@ -36,8 +37,7 @@ class VariantSearch : public ::testing::Test {
     PackWords(dic_, {"cart", "cat", "cot", "cut", "lack", "lice", "lick", "licks", "like", "lock",
                      "luck", "pick", "sick"});
   }
-  TTempDir dir_;
-  TDic dic_{dir_.Dir()};
+  TDic dic_;
 };
 
 TEST_F(VariantSearch, ListsOneLetterVariantsInDictionaryOrder) {
@@ -80,24 +80,21 @@ TEST_F(VariantSearch, LeavesTheRangeAtTheBaseLength) {
 }
 
 TEST(VariantSearchEdges, EmptyDictionaryListsNothing) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   EXPECT_EQ(Search(dic, "Lick"), Words{});
 }
 
 // Accented bytes, which only a packed file made elsewhere puts into words,
 // are not capitalised and match only themselves.
 TEST(VariantSearchEdges, AccentedBytesStayAsTheyAre) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"cafe", "caf\xE9", "daf\xE9"});
   EXPECT_EQ(Search(dic, "caf\xE9"), (Words{"CAFE", "DAF\xE9"}));
   EXPECT_EQ(Search(dic, "CAF\xC9"), (Words{"CAFE", "CAF\xE9"}));
 }
 
 TEST(VariantSearchEdges, BaseWordsBeyond255CharactersListNothing) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   const std::string a255(255, 'a'), a256(256, 'a');
   PackWords(dic, {a255.substr(0, 254) + "b", a255 + "b", a256.substr(0, 255) + "c"});
   EXPECT_EQ(Search(dic, a255), Words{Capitalise(a255.substr(0, 254) + "b")});
@@ -127,8 +124,7 @@ TEST(VariantSearchEdges, EveryLengthFindsADifferenceInEveryPlace) {
       }
     }
     std::sort(expected.begin(), expected.end());
-    TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     PackWords(dic, Words(words.begin(), words.end()));
     EXPECT_EQ(Search(dic, base), expected) << n;
     EXPECT_EQ(Search(dic, Capitalise(base)), expected) << n;
@@ -141,8 +137,7 @@ TEST(VariantSearchEdges, EveryLengthFindsADifferenceInEveryPlace) {
 TEST(VariantSearchOnRealWords, MatchesAPlainScan) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
 
   Words bases = {"Lick",   "lick",        "a",       "QUESTION", "C?T",

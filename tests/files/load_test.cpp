@@ -279,6 +279,7 @@ class TRefusedOpens : public TFileSystem {
   }
 };
 
+// A failed read leaves nothing loaded, though the name loaded last is kept.
 TEST_F(LoadTest, ReadErrorEmptiesEntriesAndKeepsTheRest) {
   const std::string first = temp.Write("first.txt", "kept words");
   dic.LoadDictionary(first);
@@ -297,7 +298,7 @@ TEST_F(LoadTest, ReadErrorEmptiesEntriesAndKeepsTheRest) {
       EXPECT_NE(std::string(error.what()).find(second), std::string::npos) << error.what();
     }
     EXPECT_TRUE(dic.Entries.empty());
-    EXPECT_TRUE(dic.Loaded);
+    EXPECT_FALSE(dic.Loaded);
     EXPECT_EQ(dic.FileName, first);
     EXPECT_EQ(backend.CursorChanges,
               (std::vector<TCursorShape>{TCursorShape::HourGlass, TCursorShape::Default}));
@@ -360,7 +361,7 @@ TEST_F(LoadTest, FileThatChangesSizeWhileReadFailsTheLoad) {
           << c.what;
     }
     EXPECT_TRUE(dic.Entries.empty()) << c.what;
-    EXPECT_TRUE(dic.Loaded) << c.what;
+    EXPECT_FALSE(dic.Loaded) << c.what;
     EXPECT_EQ(dic.FileName, first) << c.what;
   }
 }

@@ -99,7 +99,7 @@ TEST_F(SaveTest, PackedFileIsWrittenBackLineForLine) {
 TEST_F(SaveTest, SavingClearsModified) {
   LoadSmall();
   dic.Modified = true;
-  dic.SaveDictionary(temp.File("new.dic"));
+  EXPECT_TRUE(dic.SaveDictionary(temp.File("new.dic")));
   EXPECT_FALSE(dic.Modified);
 }
 
@@ -108,7 +108,7 @@ TEST_F(SaveTest, DecliningTheOverwriteLeavesFileAndModified) {
   dic.Modified = true;
   const std::string path = temp.Write("kept.dic", "old contents");
   backend.ExpectConfirm(TMsgAnswer::No);
-  dic.SaveDictionary(path);
+  EXPECT_FALSE(dic.SaveDictionary(path));
   EXPECT_EQ(ReadAll(path), "old contents");
   EXPECT_TRUE(dic.Modified);
 }

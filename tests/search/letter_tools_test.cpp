@@ -10,14 +10,13 @@
 #include "search/anagram.h"
 #include "search/letter_counts.h"
 #include "search/rack.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
 
 namespace quorvel {
 namespace {
 
 using testing::AddRaw;
 using testing::PackWords;
-using testing::TTempDir;
 using Words = std::vector<std::string>;
 
 const Words kWords{"a",      "ab",     "abc",     "acb",    "bac", "enlist", "inlets",
@@ -38,8 +37,7 @@ TEST(LetterCounts, ReadWordsOfLettersAlone) {
 }
 
 TEST(Anagram, ListsTheWordsOfExactlyTheseLetters) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, kWords);
   struct TCase {
     const char* letters;
@@ -62,36 +60,34 @@ TEST(Anagram, ListsTheWordsOfExactlyTheseLetters) {
       {"listen?", {"SILENTS"}},
       {"x", {}},
   };
-  for (const TCase& c : cases) EXPECT_EQ(FindAnagrams(dic, c.letters), c.expected) << c.letters;
+  for (const TCase& c : cases)
+    EXPECT_EQ(FindAnagrams(dic.Store(), c.letters), c.expected) << c.letters;
 }
 
 TEST(Anagram, WordsOfOtherBytesNeverMatchAndCaseFolds) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   // As a packed file made elsewhere may hold them: a digit, a blank, Ctrl-Z,
   // a byte above 0x7F and capitals.
   PackWords(dic, {"a1", "a b", "a\x1A", "a\xE9", "aB", "ab"});
-  EXPECT_EQ(FindAnagrams(dic, "??"), (Words{"AB", "AB"}));
-  EXPECT_EQ(FindAnagrams(dic, "???"), Words{});
-  EXPECT_EQ(FindAnagrams(dic, "ba"), (Words{"AB", "AB"}));
+  EXPECT_EQ(FindAnagrams(dic.Store(), "??"), (Words{"AB", "AB"}));
+  EXPECT_EQ(FindAnagrams(dic.Store(), "???"), Words{});
+  EXPECT_EQ(FindAnagrams(dic.Store(), "ba"), (Words{"AB", "AB"}));
 }
 
 TEST(Anagram, EmptyAndOneWordDictionaries) {
-  TTempDir dir;
-  TDic empty(dir.Dir());
-  EXPECT_EQ(FindAnagrams(empty, "abc"), Words{});
-  EXPECT_EQ(FindRackWords(empty, {"abc", 1, false, ""}), Words{});
-  TDic one(dir.Dir());
+  TDic empty;
+  EXPECT_EQ(FindAnagrams(empty.Store(), "abc"), Words{});
+  EXPECT_EQ(FindRackWords(empty.Store(), {"abc", 1, false, ""}), Words{});
+  TDic one;
   PackWords(one, {"stone"});
-  EXPECT_EQ(FindAnagrams(one, "notes"), Words{"STONE"});
-  EXPECT_EQ(FindAnagrams(one, "note"), Words{});
-  EXPECT_EQ(FindRackWords(one, {"?otnesx", 2, false, ""}), Words{"STONE"});
-  EXPECT_EQ(FindRackWords(one, {"onest", 6, false, ""}), Words{});
+  EXPECT_EQ(FindAnagrams(one.Store(), "notes"), Words{"STONE"});
+  EXPECT_EQ(FindAnagrams(one.Store(), "note"), Words{});
+  EXPECT_EQ(FindRackWords(one.Store(), {"?otnesx", 2, false, ""}), Words{"STONE"});
+  EXPECT_EQ(FindRackWords(one.Store(), {"onest", 6, false, ""}), Words{});
 }
 
 TEST(Rack, ListsLongestFirstThenInDictionaryOrder) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, kWords);
   struct TCase {
     TRackQuery query;
@@ -115,17 +111,16 @@ TEST(Rack, ListsLongestFirstThenInDictionaryOrder) {
       {{"eilnst", 7, true, "e"}, {"SILENTS"}},
   };
   for (const TCase& c : cases) {
-    EXPECT_EQ(FindRackWords(dic, c.query), c.expected)
+    EXPECT_EQ(FindRackWords(dic.Store(), c.query), c.expected)
         << c.query.letters << " --min " << c.query.shortest << (c.query.reuse ? " --reuse" : "")
         << " --require '" << c.query.required << "'";
   }
 }
 
 TEST(Rack, RepeatedWordsAreListedAsTheDictionaryHoldsThem) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   AddRaw(dic, {std::string("\x80") + "to", std::string("\x82"), std::string("\x82") + "o"});
-  EXPECT_EQ(FindRackWords(dic, {"oto", 2, false, ""}), (Words{"TOO", "TO", "TO"}));
+  EXPECT_EQ(FindRackWords(dic.Store(), {"oto", 2, false, ""}), (Words{"TOO", "TO", "TO"}));
 }
 
 }  // namespace

@@ -14,7 +14,7 @@
 #include "dictionary/UDict.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
 #include "tests/support/letter_oracles.h"
 
 namespace quorvel {
@@ -23,7 +23,6 @@ namespace {
 using testing::AddRaw;
 using testing::PackWords;
 using testing::TBruteForce;
-using testing::TTempDir;
 using Words = std::vector<std::string>;
 
 TPhraseQuery Query(const std::string& phrase, std::size_t maxWords = SIZE_MAX,
@@ -55,8 +54,7 @@ const Words kWords{"a",   "act", "ado",  "art",  "arts", "as",   "at",  "cat", "
                    "sat", "sit", "star", "stat", "ta",   "tact", "tar", "tat", "toad", "tsar"};
 
 TEST(Phrases, ListsEveryMultisetOnceInDictionaryOrder) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, kWords);
   const TPhraseQuery queries[] = {
       Query("cat"),
@@ -82,28 +80,26 @@ TEST(Phrases, ListsEveryMultisetOnceInDictionaryOrder) {
     SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords) + " --min-length " +
                  std::to_string(query.shortest) + (query.distinct ? " --distinct" : ""));
     const Words expected = *TBruteForce(kWords, query).Lines();
-    EXPECT_EQ(FindPhrases(dic, query), expected);
-    EXPECT_EQ(Trimmed(CountPhrases(dic, query)), Trimmed(CountsOf(expected)));
+    EXPECT_EQ(FindPhrases(dic.Store(), query), expected);
+    EXPECT_EQ(Trimmed(CountPhrases(dic.Store(), query)), Trimmed(CountsOf(expected)));
   }
 }
 
 TEST(Phrases, SmallCasesAsWritten) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"a", "aa", "b", "ba"});
-  EXPECT_EQ(FindPhrases(dic, Query("aab")), (Words{"A A B", "A BA", "AA B"}));
-  EXPECT_EQ(FindPhrases(dic, Query("aab", 2)), (Words{"A BA", "AA B"}));
-  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 2)), Words{});
-  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 2, {"b"})), Words{"AA B"});
-  EXPECT_EQ(FindPhrases(dic, Query("aab", SIZE_MAX, 1, {"aab"})), Words{"AAB"});
-  EXPECT_EQ(FindPhrases(dic, Query("aa", SIZE_MAX, 1, {}, true)), Words{"AA"});
-  EXPECT_EQ(CountPhrases(dic, Query("aab", SIZE_MAX, 1, {"aab"})),
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aab")), (Words{"A A B", "A BA", "AA B"}));
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aab", 2)), (Words{"A BA", "AA B"}));
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aab", SIZE_MAX, 2)), Words{});
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aab", SIZE_MAX, 2, {"b"})), Words{"AA B"});
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aab", SIZE_MAX, 1, {"aab"})), Words{"AAB"});
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("aa", SIZE_MAX, 1, {}, true)), Words{"AA"});
+  EXPECT_EQ(CountPhrases(dic.Store(), Query("aab", SIZE_MAX, 1, {"aab"})),
             (std::vector<TPhraseCount>{0, 1}));
 }
 
 TEST(Phrases, RepeatsCaseAndOtherBytesInTheDictionary) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   // As a packed file made elsewhere may hold them: grouped by initial but
   // out of order within, repeated, with capitals, a digit or a byte above
   // 0x7F.
@@ -122,34 +118,32 @@ TEST(Phrases, RepeatsCaseAndOtherBytesInTheDictionary) {
                "t",
                "\x80"
                "ta"});
-  EXPECT_EQ(FindPhrases(dic, Query("tata")),
+  EXPECT_EQ(FindPhrases(dic.Store(), Query("tata")),
             (Words{"A A T T", "A AT T", "A T TA", "AT AT", "AT TA", "TA TA"}));
 }
 
 TEST(Phrases, EmptyAndOneWordDictionaries) {
-  TTempDir dir;
-  TDic empty(dir.Dir());
-  EXPECT_EQ(FindPhrases(empty, Query("stone")), Words{});
-  EXPECT_EQ(FindPhrases(empty, Query("stone", SIZE_MAX, 1, {"stone"})), Words{"STONE"});
-  EXPECT_EQ(Trimmed(CountPhrases(empty, Query("stone"))), std::vector<TPhraseCount>{});
-  TDic one(dir.Dir());
+  TDic empty;
+  EXPECT_EQ(FindPhrases(empty.Store(), Query("stone")), Words{});
+  EXPECT_EQ(FindPhrases(empty.Store(), Query("stone", SIZE_MAX, 1, {"stone"})), Words{"STONE"});
+  EXPECT_EQ(Trimmed(CountPhrases(empty.Store(), Query("stone"))), std::vector<TPhraseCount>{});
+  TDic one;
   PackWords(one, {"stone"});
-  EXPECT_EQ(FindPhrases(one, Query("notes")), Words{"STONE"});
-  EXPECT_EQ(FindPhrases(one, Query("notes notes")), Words{"STONE STONE"});
-  EXPECT_EQ(FindPhrases(one, Query("notes notes", SIZE_MAX, 1, {}, true)), Words{});
-  EXPECT_EQ(FindPhrases(one, Query("notes", SIZE_MAX, 6)), Words{});
+  EXPECT_EQ(FindPhrases(one.Store(), Query("notes")), Words{"STONE"});
+  EXPECT_EQ(FindPhrases(one.Store(), Query("notes notes")), Words{"STONE STONE"});
+  EXPECT_EQ(FindPhrases(one.Store(), Query("notes notes", SIZE_MAX, 1, {}, true)), Words{});
+  EXPECT_EQ(FindPhrases(one.Store(), Query("notes", SIZE_MAX, 6)), Words{});
 }
 
 TEST(Phrases, VisitorStopsTheSearch) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, kWords);
   Words seen;
-  ForEachPhrase(dic, Query("star rats"), [&seen](std::string_view line) {
+  ForEachPhrase(dic.Store(), Query("star rats"), [&seen](std::string_view line) {
     seen.emplace_back(line);
     return seen.size() < 3;
   });
-  const Words all = FindPhrases(dic, Query("star rats"));
+  const Words all = FindPhrases(dic.Store(), Query("star rats"));
   ASSERT_GT(all.size(), 3u);
   EXPECT_EQ(seen, Words(all.begin(), all.begin() + 3));
 }
@@ -230,8 +224,7 @@ std::vector<TPhraseCount> OracleCounts(const Words& words, const TPhraseQuery& q
 TEST(PhrasesOnRealWords, CountsAndLinesAgreeWithDynamicProgramming) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
   for (const TPhraseQuery& query :
        {Query("christmas eve"), Query("christmas eve", 3, 3), Query("quorvel puzzle"),
@@ -239,14 +232,14 @@ TEST(PhrasesOnRealWords, CountsAndLinesAgreeWithDynamicProgramming) {
         Query("word ladder", SIZE_MAX, 1, {}, true), Query("william shakespeare", 3, 3)}) {
     SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords));
     const std::vector<TPhraseCount> expected = Trimmed(OracleCounts(words, query));
-    EXPECT_EQ(Trimmed(CountPhrases(dic, query)), expected);
+    EXPECT_EQ(Trimmed(CountPhrases(dic.Store(), query)), expected);
     // The lines themselves: each in order, of the phrase's letters, the
     // lines in order, as many of each length as the count says.
     std::vector<TPhraseCount> listed;
     std::string previous;
     const TLetterCounts letters = TRackLetters(query.phrase).letters;
     bool sound = true;
-    ForEachPhrase(dic, query, [&](std::string_view line) {
+    ForEachPhrase(dic.Store(), query, [&](std::string_view line) {
       std::string text(line);
       sound =
           sound && (previous.empty() || previous < text) && TRackLetters(text).letters == letters;

@@ -8,7 +8,8 @@
 
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
+#include "tests/support/test_backend.h"
 
 namespace quorvel {
 namespace {
@@ -26,7 +27,7 @@ Words Single(TDic& dic, const std::string& base) {
 
 // Every base's answer from the index against the single search's.
 void ExpectLikeTheSingleSearch(TDic& dic, const Words& bases) {
-  const std::vector<Words> many = FindOneLetterVariantsOfEach(dic, bases);
+  const std::vector<Words> many = FindOneLetterVariantsOfEach(dic.Store(), bases);
   ASSERT_EQ(many.size(), bases.size());
   for (std::size_t i = 0; i < bases.size(); ++i) {
     EXPECT_EQ(many[i], Single(dic, bases[i])) << "base " << i << " '" << bases[i] << "'";
@@ -84,12 +85,11 @@ TEST(WordsOfOneLength, VariantsDifferInExactlyOnePosition) {
 }
 
 TEST(VariantsOfEach, AnswersEachBaseAsTheSingleSearch) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"a", "cart", "cat", "cot", "cut", "i", "lack", "lice", "lick", "licks", "like",
                   "lock", "luck", "pick", "sick"});
   const std::vector<Words> many = FindOneLetterVariantsOfEach(
-      dic, {"Lick", "cat", "C?T", "zzzz", "", "lick", "x", std::string(256, 'a'), "licky"});
+      dic.Store(), {"Lick", "cat", "C?T", "zzzz", "", "lick", "x", std::string(256, 'a'), "licky"});
   const std::vector<Words> expected{
       {"LACK", "LICE", "LOCK", "LUCK", "PICK", "SICK"},
       {"COT", "CUT"},
@@ -107,8 +107,7 @@ TEST(VariantsOfEach, AnswersEachBaseAsTheSingleSearch) {
 // A packed file made elsewhere may repeat a word, in any case, and need not
 // be in order: each repeat is listed where the single search lists it.
 TEST(VariantsOfEach, RepeatsAndDisorderAsTheSingleSearch) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   AddRaw(dic, {"\x80"
                "cot",
                "\x80"
@@ -123,15 +122,14 @@ TEST(VariantsOfEach, RepeatsAndDisorderAsTheSingleSearch) {
                "\x80"
                "dog"});
   ExpectLikeTheSingleSearch(dic, {"cat", "cot", "COT", "c?t", "c\xE9t", "dot", "cog"});
-  EXPECT_EQ(FindOneLetterVariantsOfEach(dic, {"cat"})[0],
+  EXPECT_EQ(FindOneLetterVariantsOfEach(dic.Store(), {"cat"})[0],
             (Words{"COT", "COT", "CUT", "CUT", "C\xE9T"}));
 }
 
 TEST(VariantsOfEachOnRealWords, AnswersAsTheSingleSearch) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
   Words bases = {"Lick", "stone", "C?T", "a", "QUESTION", "zzzzzz", "internationalisation"};
   for (std::size_t i = 0; i < 200; ++i) bases.push_back(words[(i * 7919 + 3) % words.size()]);

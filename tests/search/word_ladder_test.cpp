@@ -11,7 +11,8 @@
 
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
+#include "tests/support/test_backend.h"
 
 namespace quorvel {
 namespace {
@@ -60,26 +61,23 @@ TEST(WordLadder, ShortestAndFirstInDictionaryOrder) {
       {"empty ends", {"cat"}, "", "", {}},
   };
   for (const TCase& c : cases) {
-    TTempDir dir;
-    TDic dic(dir.Dir());
+    TDic dic;
     PackWords(dic, c.dictionary);
-    EXPECT_EQ(FindWordLadder(dic, c.from, c.to), c.expected) << c.name;
+    EXPECT_EQ(FindWordLadder(dic.Store(), c.from, c.to), c.expected) << c.name;
   }
 }
 
 TEST(WordLadder, EndsBeyond255CharactersHaveNoLadder) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   const std::string a256(256, 'a');
   PackWords(dic, {a256, a256.substr(0, 255) + "b"});
-  EXPECT_EQ(FindWordLadder(dic, a256, a256.substr(0, 255) + "c"), Words{});
-  EXPECT_EQ(FindWordLadder(dic, a256, a256), Words{});
+  EXPECT_EQ(FindWordLadder(dic.Store(), a256, a256.substr(0, 255) + "c"), Words{});
+  EXPECT_EQ(FindWordLadder(dic.Store(), a256, a256), Words{});
 }
 
 // A word repeated in a packed file made elsewhere is one step of a ladder.
 TEST(WordLadder, RepeatedWordsAreOneWord) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   AddRaw(dic, {"\x80"
                "cot",
                "\x83",  // "cot" again
@@ -87,7 +85,7 @@ TEST(WordLadder, RepeatedWordsAreOneWord) {
                "cOt",
                "\x80"
                "cog"});
-  EXPECT_EQ(FindWordLadder(dic, "cat", "dog"), (Words{"CAT", "COT", "COG", "DOG"}));
+  EXPECT_EQ(FindWordLadder(dic.Store(), "cat", "dog"), (Words{"CAT", "COT", "COG", "DOG"}));
 }
 
 // The plainest search that could be right: distances from the goal by a
@@ -150,8 +148,7 @@ Words OracleLadder(const std::unordered_set<std::string>& words, const std::stri
 TEST(WordLadderOnRealWords, MatchesAPlainBreadthFirstSearch) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
 
   std::vector<std::pair<std::string, std::string>> pairs = {
@@ -170,7 +167,7 @@ TEST(WordLadderOnRealWords, MatchesAPlainBreadthFirstSearch) {
     const std::unordered_set<std::string> sameLength(byLength[from.size()].begin(),
                                                      byLength[from.size()].end());
     const Words expected = OracleLadder(sameLength, from, to);
-    EXPECT_EQ(FindWordLadder(dic, from, to), expected) << from << " to " << to;
+    EXPECT_EQ(FindWordLadder(dic.Store(), from, to), expected) << from << " to " << to;
     found += !expected.empty();
   }
   EXPECT_GT(found, 10u);  // most pairs have a ladder

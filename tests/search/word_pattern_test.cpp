@@ -7,18 +7,20 @@
 
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
-#include "tests/dictionary/engine_fixtures.h"
+#include "tests/support/dictionaries.h"
+#include "tests/support/test_backend.h"
 
 namespace quorvel {
 namespace {
 
+using testing::AddRaw;
 using testing::PackWords;
 using testing::TTempDir;
 using Words = std::vector<std::string>;
 
 Words Matches(TDic& dic, const std::string& pattern, const std::string& with = "",
               const std::string& without = "") {
-  return FindPatternMatches(dic, {pattern, with, without});
+  return FindPatternMatches(dic.Store(), {pattern, with, without});
 }
 
 TEST(WordPattern, FaultIsTheFirstOne) {
@@ -67,8 +69,7 @@ TEST(WordPattern, FaultIsTheFirstOne) {
 }
 
 TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"a", "banana", "cart", "cat", "cot", "ick", "lack", "lick", "licks", "lock",
                   "luck", "pick", "quick", "sick", "tick"});
   struct TCase {
@@ -103,7 +104,7 @@ TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
 
 TEST(WordPattern, SetsClassesAndLetterConditions) {
   TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"arise", "bake", "bike", "cake", "crane", "drake", "irate", "make", "quark",
                   "raise", "rake", "stare", "trace", "wake"});
   struct TCase {
@@ -144,7 +145,7 @@ TEST(WordPattern, SetsClassesAndLetterConditions) {
 // the letters a to z alone, so no word with another byte matches them.
 TEST(WordPattern, WildcardsMatchLettersOnly) {
   TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, {"a1c", "a c",
                   "a\x1A"
                   "c",
@@ -165,24 +166,20 @@ TEST(WordPattern, WildcardsMatchLettersOnly) {
 
 // A pattern that begins with a letter starts at that letter's slot, and one
 // without '*' asks only for its length.
+// A pattern that begins with a letter reads that letter's block alone: an
+// 'l' word out of alphabetical order, after the 'p' block, is not seen by
+// "l?ck" but is by "?ick".
 TEST(WordPattern, AsksTheDictionaryOnlyForWhatCanMatch) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
-  PackWords(dic, {"lack", "lick", "pick"});
-  Matches(dic, "l?ck");
-  EXPECT_EQ(dic.FirstLetter, 'l');
-  EXPECT_EQ(dic.LastLetter, 'l');
-  EXPECT_EQ(dic.MinLength, 4);
-  EXPECT_EQ(dic.MaxLength, 4);
-  Matches(dic, "?i*k");
-  EXPECT_EQ(dic.FirstLetter, 'a');
-  EXPECT_EQ(dic.LastLetter, 'z');
-  EXPECT_EQ(dic.MinLength, 3);
+  TDic dic;
+  PackWords(dic, {"lack", "pick"});
+  AddRaw(dic, {"\x80"
+               "lick"});
+  EXPECT_EQ(Matches(dic, "l?ck"), Words{"LACK"});
+  EXPECT_EQ(Matches(dic, "?ick"), (Words{"PICK", "LICK"}));
 }
 
 TEST(WordPattern, WordsBeyond255Letters) {
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   const std::string a300(300, 'a');
   PackWords(dic, {"a", a300, a300 + "b"});
   EXPECT_EQ(Matches(dic, std::string(300, '?')), Words{Capitalise(a300)});
@@ -213,8 +210,7 @@ bool OracleMatches(const std::string& pattern, const std::string& word) {
 TEST(WordPatternOnRealWords, MatchesAPlainTableMatcher) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
-  TTempDir dir;
-  TDic dic(dir.Dir());
+  TDic dic;
   PackWords(dic, words);
   std::size_t total = 0;
   for (const char* pattern : {"l??k", "*ick", "Q*", "*z*z*", "?a?e*s", "c*t*n", "*ing*ly",

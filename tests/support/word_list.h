@@ -10,6 +10,11 @@
 #include <string>
 #include <vector>
 
+// The build sets QUORVEL_WORD_LIST to the list Full.Dic is made from.
+#ifndef QUORVEL_WORD_LIST
+#define QUORVEL_WORD_LIST "/usr/share/dict/american-english-huge"
+#endif
+
 namespace quorvel::testing {
 
 // Empty when the file cannot be read.
@@ -30,6 +35,12 @@ inline std::vector<std::string> ReadWordList(const std::string& path) {
   std::sort(found.begin(), found.end());
   found.erase(std::unique(found.begin(), found.end()), found.end());
   return found;
+}
+
+// The words of the build's word list (QUORVEL_WORD_LIST), read once.
+inline const std::vector<std::string>& RealWords() {
+  static const std::vector<std::string> words = ReadWordList(QUORVEL_WORD_LIST);
+  return words;
 }
 
 }  // namespace quorvel::testing

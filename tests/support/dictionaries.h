@@ -1,27 +1,27 @@
-// Small helpers for the engine tests: dictionaries packed from word lists or
-// made of raw entries, and the real word list the oracle tests use.
+// Dictionaries made in memory for the tests, the benchmarks and the
+// fuzzers: words packed as the loader packs them, raw entries as a packed
+// file made elsewhere may hold them, and readers of what a dictionary holds.
+// Needs no test framework.
 #pragma once
 
-#include <algorithm>
-#include <fstream>
+#include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 #include "dictionary/UDict.h"
-#include "tests/support/test_backend.h"
 #include "tests/support/word_list.h"
 
 namespace quorvel::testing {
 
-// Packs `words` (in dictionary order) into dic.Entries the way the loader does.
-inline void PackWords(TDic& dic, const std::vector<std::string>& words) {
+// Appends `words` (in dictionary order) to dic.Entries, each packed against
+// the word before it as the loader packs them, starting from the empty word.
+inline void PackWords(TDic& dic, const std::vector<std::string>& words,
+                      bool markEveryTenth = false) {
   std::string previous;
+  std::size_t i = 0;
   for (const std::string& word : words) {
-    dic.Entries.Add(EncodeEntry(previous, word, false, false, false));
+    dic.Entries.Add(EncodeEntry(previous, word, markEveryTenth && i++ % 10 == 0, false, false));
     previous = word;
   }
 }
@@ -49,17 +49,6 @@ inline std::vector<std::string> RangeWords(TDic& dic, char first, std::uint8_t m
   std::vector<std::string> words;
   std::string word;
   while (dic.NextWord(word)) words.push_back(word);
-  return words;
-}
-
-#ifndef QUORVEL_WORD_LIST
-#define QUORVEL_WORD_LIST "/usr/share/dict/american-english-huge"
-#endif
-
-// The words of the system's word list as a plain text load takes them:
-// lowercased runs of a to z, sorted, without repeats. Empty when unreadable.
-inline const std::vector<std::string>& RealWords() {
-  static const std::vector<std::string> words = ReadWordList(QUORVEL_WORD_LIST);
   return words;
 }
 

@@ -1,0 +1,294 @@
+#include "dictionary/word_store.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <cstring>
+#include <utility>
+
+#include "dictionary/letters.h"
+#include "dictionary/packed_entry.h"
+#include "platform/simd.h"
+
+namespace quorvel {
+namespace {
+
+constexpr int Slot(unsigned char letter) { return letter - 'a'; }
+
+constexpr bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
+
+// A word's head: its first 16 bytes, more than any entry shares, as two
+// 64-bit values. In registers, an unpacking step is a few masks and never
+// waits for a store to be read back.
+static_assert(std::endian::native == std::endian::little, "heads are read as little-endian");
+constexpr std::size_t kHeadBytes = 16;
+static_assert(kMaxShared < kHeadBytes && kHeadBytes <= TEntryList::kPadding);
+static_assert(kHeadBytes >= TWordStore::kScanReadable);
+// Every kHeadStride-th entry's head is noted: a restart point.
+constexpr std::size_t kHeadStride = 4;
+
+struct THead {
+  std::uint64_t low = 0, high = 0;
+};
+static_assert(sizeof(THead) == kHeadBytes);
+
+inline THead LoadHead(const char* bytes) {
+  THead head;
+  std::memcpy(&head, bytes, kHeadBytes);
+  return head;
+}
+
+// kKeep[s] keeps a head's first s bytes.
+constexpr auto kKeep = [] {
+  std::array<THead, kHeadBytes> masks{};
+  for (std::size_t s = 0; s < kHeadBytes; ++s) {
+    masks[s].low = s >= 8 ? ~std::uint64_t{0} : (std::uint64_t{1} << (8 * s)) - 1;
+    masks[s].high = s > 8 ? (std::uint64_t{1} << (8 * (s - 8))) - 1 : 0;
+  }
+  return masks;
+}();
+
+// One unpacking step: the entry keeps the head's first `shared` bytes and
+// takes the rest from its tail, read as a fixed 16 bytes from `shared`
+// bytes before the tail. Those lie inside the list: each byte of the word
+// before is in an earlier entry's tail, and the list ends in padding.
+inline THead UnpackStep(THead head, std::size_t shared, const char* tail) {
+  const THead fresh = LoadHead(tail - shared);
+  const THead keep = kKeep[shared];
+  return {(head.low & keep.low) | (fresh.low & ~keep.low),
+          (head.high & keep.high) | (fresh.high & ~keep.high)};
+}
+
+// The noted lengths are looked at this many at a time (platform/simd.h);
+// they end in as many spare bytes.
+constexpr std::size_t kLengthGroup = 64;
+
+}  // namespace
+
+TWordStore::TWordStore() : TWordStore(TEntryList()) {}
+
+TWordStore::TWordStore(TEntryList entries) : entries_(std::move(entries)) {
+  NoteEntries();
+  IndexLetters();
+}
+
+TWordStore TWordStore::FromWords(const std::vector<std::string>& words) {
+  TEntryList entries;
+  std::string previous;
+  for (const std::string& word : words) {
+    entries.Add(EncodeEntry(previous, word, false, false, false));
+    previous = word;
+  }
+  return TWordStore(std::move(entries));
+}
+
+// Unpacks every entry in sequence: a word is min(S, length of the word
+// before) characters of that word and the tail, and an entry without a flag
+// byte is the empty word.
+void TWordStore::NoteEntries() {
+  const std::size_t count = entries_.size();
+  const char* data = data_ = entries_.Data();
+  const std::uint32_t* starts = starts_ = entries_.Starts();
+
+  const std::size_t headsAt = (count + 1 + kLengthGroup + kHeadBytes - 1) & ~(kHeadBytes - 1);
+  auto notes =
+      std::make_shared<THugePageVector<char>>(headsAt + (count / kHeadStride + 1) * kHeadBytes);
+  auto* lengths = reinterpret_cast<std::uint8_t*>(notes->data()) + 1;
+  char* heads = notes->data() + headsAt;
+  lengths_ = lengths;
+  heads_ = heads;
+  notes_ = std::move(notes);
+  lengths[-1] = 0;
+
+  THead head;
+  std::size_t length = 0;  // of the word before
+  int initial = -1;        // none yet
+  for (std::size_t i = 0; i < count; ++i) {
+    const std::uint32_t begin = starts[i];
+    const std::size_t bytes = starts[i + 1] - begin;
+    // An empty entry's "flag byte" and "tail" belong to the next entry or
+    // the padding: readable, and its step writes only bytes past the empty word.
+    const std::size_t shared =
+        std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
+    head = UnpackStep(head, shared, data + begin + (bytes != 0));
+    length = bytes == 0 ? 0 : shared + bytes - 1;
+    lengths[i] = static_cast<std::uint8_t>(std::min<std::size_t>(length, 255));
+    longest_ = std::max(longest_, length);
+    if (i % kHeadStride == 0) std::memcpy(heads + i / kHeadStride * kHeadBytes, &head, kHeadBytes);
+    if (shared == 0 || bytes == 0) [[unlikely]] {
+      const int now = length == 0 ? 0 : static_cast<unsigned char>(head.low);
+      if (now != initial) {
+        initialRuns_.push_back({static_cast<std::uint32_t>(i), static_cast<unsigned char>(now)});
+        initial = now;
+      }
+    }
+  }
+}
+
+// Words that do not begin with a letter a to z (or are empty) write no slot:
+// they sit inside the block of the letter before them. Initials out of
+// alphabetical order write nothing either but move `previous` back, so the
+// next letter's slots are written again.
+void TWordStore::IndexLetters() {
+  letterIndex_.fill(-1);
+  unsigned char previous = 'a' - 1;
+  for (const TInitialRun& run : initialRuns_) {
+    if (!IsInitial(run.initial) || run.initial == previous) continue;
+    for (int slot = Slot(previous) + 1; slot <= Slot(run.initial); ++slot) {
+      letterIndex_[slot] = static_cast<std::int32_t>(run.first);
+    }
+    previous = run.initial;
+  }
+  for (int slot = Slot(previous) + 1; slot < kIndexSlots; ++slot) {
+    letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());
+  }
+}
+
+std::size_t TWordStore::SharedAt(std::size_t i) const {
+  const auto flags = static_cast<unsigned char>(data_[starts_[i]]);
+  return std::min<std::size_t>(flags & kSharedMask,
+                               lengths_[static_cast<std::ptrdiff_t>(i) - 1]);  // [-1] is 0
+}
+
+std::size_t TWordStore::LengthAt(std::size_t i) const {
+  const std::size_t bytes = starts_[i + 1] - starts_[i];
+  return bytes == 0 ? 0 : SharedAt(i) + bytes - 1;
+}
+
+// Unpacks forward from the restart point at or before i, always in
+// kHeadStride - 1 steps: those past i unpack i again, which changes nothing,
+// whereas a loop that stopped at i would mispredict its end nearly always.
+void TWordStore::HeadAt(std::size_t i, char* head) const {
+  const std::size_t restart = i & ~(kHeadStride - 1);
+  THead value = LoadHead(heads_ + restart / kHeadStride * kHeadBytes);
+  const char* data = data_;
+  const std::uint32_t* starts = starts_;
+#pragma GCC unroll 4
+  for (std::size_t step = 1; step < kHeadStride; ++step) {
+    const std::size_t k = std::min(restart + step, i);
+    value = UnpackStep(value, SharedAt(k), data + std::min(starts[k] + 1, starts[k + 1]));
+  }
+  std::memcpy(head, &value, kHeadBytes);
+}
+
+void TWordStore::WordAt(std::size_t i, std::string& word) const {
+  alignas(16) char head[kHeadBytes];
+  HeadAt(i, head);
+  WordAt(i, head, word);
+}
+
+// Bytes from kHeadBytes on all lie in the entry's own tail, as no entry
+// shares that many.
+void TWordStore::WordAt(std::size_t i, const char* head, std::string& word) const {
+  const std::size_t length = LengthAt(i);
+  if (length <= kHeadBytes) {
+    word.assign(head, length);
+    return;
+  }
+  word.assign(head, kHeadBytes);
+  word.append(data_ + starts_[i] + 1 + kHeadBytes - SharedAt(i), length - kHeadBytes);
+}
+
+// Entry i gives its noted word when it keeps as many characters of
+// `previous` as of the noted word before it, and the same ones.
+bool TWordStore::Continues(std::size_t i, std::string_view previous) const {
+  const std::uint32_t* starts = starts_;
+  if (starts[i] == starts[i + 1]) return true;  // the empty word, whatever came before
+  const std::size_t claimed = static_cast<unsigned char>(data_[starts[i]]) & kSharedMask;
+  const std::size_t kept = std::min(claimed, previous.size());
+  if (kept != SharedAt(i)) return false;
+  if (kept == 0) return true;
+  alignas(16) char head[kHeadBytes];
+  HeadAt(i - 1, head);
+  return std::memcmp(previous.data(), head, kept) == 0;
+}
+
+// The runs are few (one per letter in a dictionary this system packs): the
+// one holding `from` is found by bisection, the answer after it by a walk.
+std::size_t TWordStore::FirstInitialAfter(std::size_t from, unsigned char last) const {
+  auto run = std::upper_bound(initialRuns_.begin(), initialRuns_.end(), from,
+                              [](std::size_t at, const TInitialRun& r) { return at < r.first; });
+  if (run != initialRuns_.begin()) --run;
+  for (; run != initialRuns_.end(); ++run) {
+    if (IsInitial(run->initial) && run->initial > last) {
+      return std::max<std::size_t>(run->first, from);
+    }
+  }
+  return entries_.size();
+}
+
+void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context) const {
+  if (!IsLetter(range.first) || !IsLetter(range.last)) return;
+  const auto first = static_cast<unsigned char>(LowercaseOf(range.first));
+  const auto last = static_cast<unsigned char>(LowercaseOf(range.last));
+  const auto count = static_cast<std::int32_t>(size());
+  const auto start = static_cast<std::size_t>(std::clamp(letterIndex_[Slot(first)], 0, count));
+  const auto end = static_cast<std::size_t>(
+      last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
+  if (start >= end) return;
+  const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
+  Walk<false>(start, stop, range.minLength, range.maxLength, visit, context);
+}
+
+std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
+                                 std::size_t maxLength) const {
+  return Walk<true>(from, to, minLength, maxLength, nullptr, nullptr);
+}
+
+void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
+                            std::size_t maxLength, TWordVisitor visit, void* context) const {
+  Walk<false>(from, to, minLength, maxLength, visit, context);
+}
+
+// Only the noted lengths are read, 64 at a time, and only the words in
+// bounds unpacked. Each group's words in bounds are read in one go: a loop
+// that stopped at every word found would mispredict its end nearly every
+// time. Past a group with none, memchr finds the next that has one. Returns
+// the first word found when kFirstOnly, and `to` otherwise.
+template <bool kFirstOnly>
+std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLength,
+                             std::size_t maxLength, TWordVisitor visit, void* context) const {
+  if (minLength > maxLength) return to;
+  // 255 stands for every length from 255 on.
+  const auto low = static_cast<std::uint8_t>(std::min<std::size_t>(minLength, 255));
+  const auto high = static_cast<std::uint8_t>(std::min<std::size_t>(maxLength, 255));
+  const std::uint8_t* const lengths = lengths_;
+  alignas(16) char head[kHeadBytes];
+  std::string longWord;
+  for (std::size_t group = from & ~(kLengthGroup - 1); group < to; group += kLengthGroup) {
+    std::uint64_t candidates = low == high ? EqualBytes64(lengths + group, low)
+                                           : BytesInRange64(lengths + group, low, high);
+    if (group < from) candidates &= ~std::uint64_t{0} << (from - group);
+    if (to - group < kLengthGroup) candidates &= (std::uint64_t{1} << (to - group)) - 1;
+    if (candidates == 0 && low == high && group + kLengthGroup < to) {
+      const void* next =
+          std::memchr(lengths + group + kLengthGroup, low, to - group - kLengthGroup);
+      if (next == nullptr) break;
+      const auto at = static_cast<std::size_t>(static_cast<const std::uint8_t*>(next) - lengths);
+      group = (at & ~(kLengthGroup - 1)) - kLengthGroup;
+      continue;
+    }
+    for (; candidates != 0; candidates &= candidates - 1) {
+      const std::size_t at = group + static_cast<std::size_t>(std::countr_zero(candidates));
+      const std::uint8_t length = lengths[at];
+      if (length == 0) continue;
+      if (length == 255) {
+        const std::size_t whole = LengthAt(at);
+        if (whole < minLength || whole > maxLength) continue;
+      }
+      HeadAt(at, head);
+      if (!IsInitial(static_cast<unsigned char>(head[0]))) continue;
+      if constexpr (kFirstOnly) {
+        return at;
+      } else if (length <= kHeadBytes) {
+        visit(context, std::string_view(head, length));
+      } else {
+        WordAt(at, head, longWord);
+        visit(context, longWord);
+      }
+    }
+  }
+  return to;
+}
+
+}  // namespace quorvel

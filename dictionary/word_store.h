@@ -1,0 +1,141 @@
+// TWordStore: the words of one dictionary, immutable once made. It holds the
+// packed entries, the letter index and the notes that let a scan skip
+// straight to the words of a length (the length of every word and the first
+// 16 bytes of every 4th, see docs/ARCHITECTURE.md), and hands the words of a
+// range to a visitor. It keeps no iteration state, so any number of scans
+// may read one store at once; TDic adds the cursor.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "dictionary/entry_list.h"
+#include "platform/memory.h"
+
+namespace quorvel {
+
+// Slots of the letter index: 'a' to 'z' and '{', the character after 'z'.
+inline constexpr int kIndexSlots = 27;
+using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
+
+// Which words a scan hands out: those whose initial lies from `first` to
+// `last` (ASCII letters of either case; any other character selects nothing)
+// and whose length lies from `minLength` to `maxLength`.
+struct TWordRange {
+  char first = 'a';
+  char last = 'z';
+  std::size_t minLength = 0;
+  std::size_t maxLength = SIZE_MAX;
+};
+
+class TWordStore {
+ public:
+  // A scan's visitor gets each word as a view that is valid only during the
+  // call, and whose first kScanReadable bytes are readable even when the
+  // word is shorter (those past its end hold anything).
+  static constexpr std::size_t kScanReadable = 16;
+  using TWordVisitor = void (*)(void* context, std::string_view word);
+
+  // The empty store.
+  TWordStore();
+  // The store of `entries`, in their order: walks them once to make the
+  // index and the notes. Any entries will do; words that are empty or do not
+  // begin with a letter a to z are kept (later entries are packed against
+  // them) but never handed out.
+  explicit TWordStore(TEntryList entries);
+  // The store of `words` packed in the order given, without marks, as a
+  // dictionary this system packs holds them when they come sorted.
+  static TWordStore FromWords(const std::vector<std::string>& words);
+
+  const TEntryList& Entries() const { return entries_; }
+  std::size_t size() const { return entries_.size(); }
+  bool empty() const { return entries_.empty(); }
+
+  // Slot c - 'a' holds the first entry whose word begins with c or a later
+  // letter; slot '{' holds the entry count. Entries out of alphabetical order
+  // write no slot, so the letters after them are indexed where they come again.
+  const TLetterIndex& LetterIndex() const { return letterIndex_; }
+  // The length of the longest word.
+  std::size_t LongestWord() const { return longest_; }
+
+  // Hands every word of `range` to `visit(context, word)` in dictionary
+  // order: the words from the first entry of the first letter's block up to
+  // the first entry whose word begins with a letter after the last letter.
+  void Scan(const TWordRange& range, TWordVisitor visit, void* context) const;
+  // The same with any callable taking a std::string_view.
+  template <typename TVisit>
+  void Scan(const TWordRange& range, TVisit&& visit) const {
+    Scan(range, &CallVisitor<std::remove_reference_t<TVisit>>, &visit);
+  }
+
+  // --- for a cursor that walks the entries itself (TDic) ---
+
+  // The first entry from `from` on whose word begins with a letter after
+  // `last`, or the entry count.
+  std::size_t FirstInitialAfter(std::size_t from, unsigned char last) const;
+  // The first entry of [from, to) whose word begins with a letter a to z and
+  // has a length from minLength to maxLength; `to` when there is none.
+  std::size_t FindWord(std::size_t from, std::size_t to, std::size_t minLength,
+                       std::size_t maxLength) const;
+  // Hands each such word of [from, to) to `visit`, in order.
+  void VisitWords(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
+                  TWordVisitor visit, void* context) const;
+  // The word of entry i.
+  void WordAt(std::size_t i, std::string& word) const;
+  // Whether unpacking entry i against `previous` gives entry i's word, as
+  // unpacking all entries in sequence makes it.
+  bool Continues(std::size_t i, std::string_view previous) const;
+
+ private:
+  template <typename TVisit>
+  static void CallVisitor(void* context, std::string_view word) {
+    (*static_cast<TVisit*>(context))(word);
+  }
+
+  void NoteEntries();
+  void IndexLetters();
+  template <bool kFirstOnly>
+  std::size_t Walk(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
+                   TWordVisitor visit, void* context) const;
+  // Entry i's shared count as unpacking applies it (never more than the
+  // word before has), its word's length, its word's first 16 bytes into
+  // `head` (those past the word hold anything), its whole word.
+  std::size_t SharedAt(std::size_t i) const;
+  std::size_t LengthAt(std::size_t i) const;
+  void HeadAt(std::size_t i, char* head) const;
+  void WordAt(std::size_t i, const char* head, std::string& word) const;
+
+  TEntryList entries_;
+  // Each entry's word length (255 standing for 255 or more), after a slot
+  // for "entry -1" that holds 0 and followed by 64 spare bytes, then the
+  // first 16 bytes of the word of every 4th entry (entry 4k at k): the
+  // restart points, from which any word is at most three entries away. One
+  // block, so that a large dictionary's come in a huge page (see
+  // THugePageAllocator) instead of a fault per 4 KiB.
+  // Shared by copies of the store, as the entries are, so that the
+  // pointers into both stay valid in every copy.
+  std::shared_ptr<const THugePageVector<char>> notes_;
+  const std::uint8_t* lengths_ = nullptr;
+  const char* heads_ = nullptr;
+  // The entries' storage, as Entries().Data() and Starts() give it.
+  const char* data_ = nullptr;
+  const std::uint32_t* starts_ = nullptr;
+  std::size_t longest_ = 0;
+  // Where the words' initial changes: the entry and the new initial (0 for
+  // an empty word), in entry order. A dictionary this system packs has one
+  // per letter.
+  struct TInitialRun {
+    std::uint32_t first;
+    unsigned char initial;
+  };
+  std::vector<TInitialRun> initialRuns_;
+  TLetterIndex letterIndex_{};
+};
+
+}  // namespace quorvel
