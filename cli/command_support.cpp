@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -10,17 +11,47 @@
 
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
-void WriteOut(std::string_view text) {
+void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
+
+int UsageError(const std::string& text) {
+  Say(text);
+  Say(std::string("see '") + kProgram + " --help'");
+  return kExitUsage;
+}
+
+std::string Shown(char c) {
+  const auto byte = static_cast<unsigned char>(c);
+  if (byte >= 0x20 && byte < 0x7F) return std::string(1, c);
+  const char* const digits = "0123456789ABCDEF";
+  return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
+}
+
+namespace {
+
+// Writes all of `text` to stdout: false when the reader has closed the pipe
+// (with SIGPIPE ignored; otherwise SIGPIPE ends the program quietly).
+bool WriteAll(std::string_view text) {
   while (!text.empty()) {
     const ssize_t written = ::write(STDOUT_FILENO, text.data(), text.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (errno == EPIPE) return false;
       throw EInOutError(std::string("Cannot write standard output. ") + std::strerror(errno));
     }
     text.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return true;
+}
+
+}  // namespace
+
+void WriteOut(std::string_view text) {
+  if (!WriteAll(text)) {
+    throw EInOutError(std::string("Cannot write standard output. ") + std::strerror(EPIPE));
   }
 }
 
@@ -85,6 +116,42 @@ void RequireDictionaryFile(const std::string& fileName) {
     throw EDictionaryNotFound(DictionaryNotFoundText(fileName) + " (it is a folder)");
   }
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
+}
+
+std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
+                                const std::vector<std::vector<std::string>>& results) {
+  std::vector<std::string> lines;
+  for (std::size_t i = 0; i < searches.size(); ++i) {
+    const std::string prefix = Capitalise(searches[i]) + '\t';
+    for (const std::string& result : results[i]) lines.push_back(prefix + result);
+  }
+  return lines;
+}
+
+// 1 MiB: large enough that a pipe takes each write whole, small enough to
+// stay in the cache.
+constexpr std::size_t kLineWriterBuffer = 1 << 20;
+
+TLineWriter::TLineWriter() { buffer_.reserve(kLineWriterBuffer + 4096); }
+
+TLineWriter::~TLineWriter() {
+  try {
+    Finish();
+  } catch (const EInOutError&) {
+    // Finish has reported it to a caller that asked; a destructor may not throw.
+  }
+}
+
+bool TLineWriter::Write(std::string_view line) {
+  buffer_.append(line);
+  buffer_ += '\n';
+  return buffer_.size() < kLineWriterBuffer || Finish();
+}
+
+bool TLineWriter::Finish() {
+  if (!readerGone_ && !buffer_.empty()) readerGone_ = !WriteAll(buffer_);
+  buffer_.clear();
+  return !readerGone_;
 }
 
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName) {

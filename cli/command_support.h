@@ -25,6 +25,17 @@ inline constexpr int kExitFailure =
     1;  // dictionary not found, I/O error, overwrite refused, no ladder
 inline constexpr int kExitUsage = 2;  // the command line could not be understood
 
+inline constexpr const char* kProgram = "quorvel-cli";
+
+// Prints "quorvel-cli: `text`" on stderr.
+void Say(const std::string& text);
+
+// Reports a usage error, with a pointer to --help, and returns its exit code.
+int UsageError(const std::string& text);
+
+// `c` as a message shows it: as itself when printable, else as \xHH.
+std::string Shown(char c);
+
 // One command of the program. `app` is its CLI11 subcommand, on which the
 // command has added its options; `run` does the work once the command line
 // has been parsed, with `backend` active, and returns the exit code. File
@@ -51,6 +62,33 @@ std::string ReadIn();
 // only moves to the next column. Into a pipe or a file every byte goes
 // unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
+
+// Lines of `results` for several searches: the search's text in capitals, a
+// tab and one result.
+std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
+                                const std::vector<std::vector<std::string>>& results);
+
+// Writes lines to stdout through one large buffer, for output that may run to
+// millions of lines. A reader that closes the pipe stops the output quietly:
+// Write then returns false. Other write errors raise EInOutError. Lines go
+// out as given, also to a terminal: it is for lines made of letters and
+// blanks alone (the phrases), which WriteLines would pass unchanged too.
+class TLineWriter {
+ public:
+  TLineWriter();
+  ~TLineWriter();  // writes what is left, ignoring errors: call Finish first
+  TLineWriter(const TLineWriter&) = delete;
+  TLineWriter& operator=(const TLineWriter&) = delete;
+
+  // Adds `line` and a line end; false once the reader has gone.
+  bool Write(std::string_view line);
+  // Writes what the buffer holds; false once the reader has gone.
+  bool Finish();
+
+ private:
+  std::string buffer_;
+  bool readerGone_ = false;
+};
 
 // The file that a dictionary argument names: "-" stands for standard input
 // (a file of that name is "./-").

@@ -1,7 +1,7 @@
 // quorvel-cli: the one-letter search for one or many base words, word ladders,
-// patterns, dictionary conversion and range listing from a terminal or a
-// script. Messages go to stderr as "quorvel-cli: <text>"; results go to
-// stdout in one write.
+// patterns, anagrams, racks and phrases (letter_commands.cpp), dictionary
+// conversion and range listing from a terminal or a script. Messages go to stderr as "quorvel-cli:
+// <text>"; results go to stdout in one write.
 //
 // Each command is a function that adds its subcommand and returns how to run
 // it (TCommand); Run lists them once, and everything they share lives in
@@ -23,6 +23,7 @@
 
 #include "cli/command_support.h"
 #include "cli/completions.h"
+#include "cli/letter_commands.h"
 #include "cli/terminal_backend.h"
 #include "cli/usage_errors.h"
 #include "dictionary/UDict.h"
@@ -34,12 +35,9 @@
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
-#include "search/word_pattern.h"
 
 namespace quorvel::cli {
 namespace {
-
-constexpr const char* kProgram = "quorvel-cli";
 
 constexpr const char* kExitCodesText =
     "Exit codes:\n"
@@ -48,35 +46,6 @@ constexpr const char* kExitCodesText =
     "     output could not be written, an existing output file was not\n"
     "     overwritten, there is no ladder, or check found faults\n"
     "  2  the command line could not be understood\n";
-
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
-
-// Reports a usage error and returns its exit code.
-int UsageError(const std::string& text) {
-  Say(text);
-  Say(std::string("see '") + kProgram + " --help'");
-  return kExitUsage;
-}
-
-// `c` as a message shows it: as itself when printable, else as \xHH.
-std::string Shown(char c) {
-  const auto byte = static_cast<unsigned char>(c);
-  if (byte >= 0x20 && byte < 0x7F) return std::string(1, c);
-  const char* const digits = "0123456789ABCDEF";
-  return std::string("\\x") + digits[byte >> 4] + digits[byte & 0x0F];
-}
-
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
-}
 
 // The base words of standard input, one a line; a line ends in LF or CR LF.
 // The blanks (spaces and tabs) around a word are dropped, as a word typed or
@@ -196,48 +165,6 @@ TCommand AddLadderCommand(CLI::App& app) {
               return kExitFailure;
             }
             WriteLines(ladder);
-            return kExitOk;
-          }};
-}
-
-TCommand AddMatchCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    std::vector<std::string> patterns;
-  };
-  auto options = std::make_shared<TOptions>();
-  CLI::App* command = app.add_subcommand(
-      "match",
-      "Print the words that match PATTERN, in capitals and dictionary order: '?'\n"
-      "  stands for any one letter, '*' for any run of letters (also none), and\n"
-      "  letters match either case. With several patterns, each line is the\n"
-      "  pattern in capitals, a tab and one word. Quote patterns from the shell:\n"
-      "    $ quorvel-cli match 'l?ck'      $ quorvel-cli match 'q*z' 'z?z?'\n"
-      "    LACK                            Q*Z<tab>QUARTZ\n"
-      "    LICK                            Q*Z<tab>QUIZ\n"
-      "    LOCK                            Z?Z?<tab>ZEZE\n"
-      "    LUCK                            Z?Z?<tab>ZIZZ");
-  AddDictionaryOption(*command, options->dictionary);
-  command->add_option("PATTERN", options->patterns, "Patterns of letters, ? and *")
-      ->required()
-      ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            for (const std::string& pattern : options->patterns) {
-              if (pattern.empty()) return UsageError("match: a pattern must not be empty");
-              if (const std::optional<char> invalid = InvalidPatternCharacter(pattern)) {
-                return UsageError("match: '" + Shown(*invalid) + "' in pattern '" + pattern +
-                                  "' is not a letter, '?' or '*'");
-              }
-              if (const auto error = LongWordError("match", pattern, "a pattern")) {
-                return UsageError(*error);
-              }
-            }
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            std::vector<std::vector<std::string>> found;
-            for (const std::string& pattern : options->patterns) {
-              found.push_back(FindPatternMatches(dic->Store(), pattern));
-            }
-            WriteLines(found.size() == 1 ? found.front() : Tabbed(options->patterns, found));
             return kExitOk;
           }};
 }
@@ -406,11 +333,43 @@ std::optional<std::string> CommandWordError(const CLI::App& app, int argc, char*
   return "a command is required: " + CommandNames(app);
 }
 
+// CLI11 takes an argument written "[a,b]" as the list of "a" and "b" (and
+// "[ab]" as "ab") when an option or argument takes several values, so a
+// pattern such as "[a-c]*[st]" would never reach its command whole. Such
+// arguments are parsed with kBracketMark in front, which every option drops
+// again (UnmarkBracketedArguments).
+constexpr char kBracketMark = '\x1F';
+
+std::vector<std::string> MarkBracketedArguments(int argc, char** argv) {
+  std::vector<std::string> args(argv, argv + argc);
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    if (args[i].size() >= 2 && args[i].front() == '[' && args[i].back() == ']') {
+      args[i].insert(args[i].begin(), kBracketMark);
+    }
+  }
+  return args;
+}
+
+void UnmarkBracketedArguments(CLI::App& app) {
+  for (CLI::App* command : app.get_subcommands({})) {
+    for (CLI::Option* option : command->get_options()) {
+      if (option->get_expected_max() == 0) continue;  // a flag
+      option->transform(
+          [](std::string value) {
+            if (value.size() > 2 && value.front() == kBracketMark) value.erase(0, 1);
+            return value;
+          },
+          "", "");
+    }
+  }
+}
+
 int Run(int argc, char** argv) {
   CLI::App app(
       "Lists the words of a dictionary that differ from a base word in exactly one\n"
-      "letter, word ladders and the words that match a pattern; converts dictionary\n"
-      "files and lists ranges of words.",
+      "letter, word ladders, the words that match a pattern, anagrams, the words of\n"
+      "a rack and anagram phrases; converts dictionary files and lists ranges of\n"
+      "words.",
       kProgram);
   app.require_subcommand(1);
   // One --help shows every command with its options.
@@ -429,8 +388,11 @@ int Run(int argc, char** argv) {
   // needs none; help and the errors that list the commands need every one.
   using TAddCommand = TCommand (*)(CLI::App&);
   constexpr std::pair<std::string_view, TAddCommand> kCommands[] = {
-      {"variants", AddVariantsCommand}, {"pack", AddPackCommand},   {"words", AddWordsCommand},
-      {"ladder", AddLadderCommand},     {"match", AddMatchCommand}, {"check", AddCheckCommand},
+      {"variants", AddVariantsCommand}, {"pack", AddPackCommand},
+      {"words", AddWordsCommand},       {"ladder", AddLadderCommand},
+      {"match", AddMatchCommand},       {"anagram", AddAnagramCommand},
+      {"rack", AddRackCommand},         {"phrases", AddPhrasesCommand},
+      {"check", AddCheckCommand},
   };
   const std::string_view first = argc > 1 ? argv[1] : "";
   const bool named =
@@ -439,6 +401,7 @@ int Run(int argc, char** argv) {
   for (const auto& [name, add] : kCommands) {
     if (first != "--version" && (!named || name == first)) commands.push_back(add(app));
   }
+  UnmarkBracketedArguments(app);
 
   try {
     // The shell completions, which the build makes (packaging/CMakeLists.txt).
@@ -451,8 +414,11 @@ int Run(int argc, char** argv) {
     if (const std::optional<std::string> error = CommandWordError(app, argc, argv)) {
       return UsageError(*error);
     }
+    std::vector<std::string> marked = MarkBracketedArguments(argc, argv);
+    std::vector<char*> markedArgv;
+    for (std::string& arg : marked) markedArgv.push_back(arg.data());
     try {
-      app.parse(argc, argv);
+      app.parse(argc, markedArgv.data());
     } catch (const CLI::CallForAllHelp&) {
       WriteOut(app.help("", CLI::AppFormatMode::All));
       return kExitOk;

@@ -47,11 +47,15 @@ std::string Expected(CLI::App* command, const std::string& name) {
   CLI::Option* option = OptionNamed(command, name);
   if (option == nullptr) return "expected a value";
   if (option->get_expected_max() == 0) return "takes no value";
+  // The first validator with a name: transforms without one (such as the
+  // one that drops the mark of a bracketed argument) come first.
   try {
-    const std::string& expected = option->get_validator(0)->get_name();
-    if (!expected.empty()) return expected;
+    for (int i = 0;; ++i) {
+      const std::string& expected = option->get_validator(i)->get_name();
+      if (!expected.empty()) return expected;
+    }
   } catch (const CLI::OptionNotFound&) {
-    // no validator
+    // no more validators
   }
   if (option->get_type_name() == "FILE") return "expected a file name";
   return "expected a value";

@@ -5,14 +5,13 @@
 // pairs of words; every pattern's matches against a table matcher over all
 // words; and every base word's variants against the single search.
 //
-// Input: a first line of up to three words separated by spaces, FROM, TO and
-// PATTERN (missing ones are taken from the dictionary), then the dictionary,
-// one line each: a line whose first byte has bit 7 set is an entry as it
-// stands, any other line a word packed against the one before, so that
-// repeats, disorder, bytes that are no letters and odd shared counts all
-// occur, as in a packed file made elsewhere.
+// Input: a first line of up to five words separated by spaces, FROM, TO,
+// PATTERN, and the letters a match with PATTERN must hold and lack (missing
+// ones are taken from the dictionary or left empty), then the dictionary,
+// as fuzz_input.h reads it.
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -22,6 +21,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "fuzz/fuzz_input.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
@@ -30,18 +30,12 @@
 namespace quorvel {
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using fuzzing::Check;
 
-std::vector<std::string_view> Split(std::string_view text, char separator) {
-  std::vector<std::string_view> parts;
-  for (std::size_t at = 0; at <= text.size();) {
-    const std::size_t end = std::min(text.find(separator, at), text.size());
-    parts.push_back(text.substr(at, end - at));
-    at = end + 1;
-  }
-  return parts;
+// Whether `text` holds the letters a to z (either case) alone.
+bool Letters(const std::string& text) {
+  return std::all_of(text.begin(), text.end(),
+                     [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
 }
 
 std::size_t Differences(std::string_view a, std::string_view b) {
@@ -95,16 +89,63 @@ std::vector<std::string> OracleLadder(const std::vector<std::string>& capitals,
   return ladder;
 }
 
-// Whether `word` matches `pattern` (valid, in capitals), by the table of
-// which pattern prefixes match which word prefixes.
+// The letters a pattern position takes (a at bit 0), read without the
+// search's parser: a letter, '?', '@', '#' or a set "[...]" with '^' and
+// ranges. Returns 0 for '*'. Requires a pattern without faults.
+std::vector<std::uint32_t> OracleTokens(const std::string& pattern) {
+  const auto bit = [](char c) { return 1u << ((c | 0x20) - 'a'); };
+  const std::uint32_t all = (1u << 26) - 1;
+  const std::uint32_t vowels = bit('a') | bit('e') | bit('i') | bit('o') | bit('u');
+  std::vector<std::uint32_t> tokens;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    const char c = pattern[i];
+    if (c == '*') {
+      tokens.push_back(0);
+    } else if (c == '?') {
+      tokens.push_back(all);
+    } else if (c == '@') {
+      tokens.push_back(vowels);
+    } else if (c == '#') {
+      tokens.push_back(all & ~vowels);
+    } else if (c != '[') {
+      tokens.push_back(bit(c));
+    } else {
+      const std::size_t close = pattern.find(']', i);
+      std::size_t k = i + 1;
+      const bool negated = pattern[k] == '^';
+      if (negated) ++k;
+      std::uint32_t set = 0;
+      for (; k < close; ++k) {
+        if (k + 2 < close && pattern[k + 1] == '-') {
+          for (char l = static_cast<char>(pattern[k] | 0x20); l <= (pattern[k + 2] | 0x20); ++l) {
+            set |= bit(l);
+          }
+          k += 2;
+        } else {
+          set |= bit(pattern[k]);
+        }
+      }
+      tokens.push_back(negated ? all & ~set : set);
+      i = close;
+    }
+  }
+  return tokens;
+}
+
+// Whether `word` matches `pattern` (without faults), by the table of which
+// pattern prefixes match which word prefixes; every byte of a match is a
+// letter a to z of either case.
 bool OracleMatches(const std::string& pattern, const std::string& word) {
+  const std::vector<std::uint32_t> tokens = OracleTokens(pattern);
   std::vector<char> previous(word.size() + 1, 0), current(word.size() + 1, 0);
   previous[0] = 1;
-  for (const char c : pattern) {
-    current[0] = c == '*' && previous[0];
+  for (const std::uint32_t token : tokens) {
+    current[0] = token == 0 && previous[0];
     for (std::size_t w = 1; w <= word.size(); ++w) {
-      current[w] = c == '*' ? (previous[w] || current[w - 1])
-                            : (previous[w - 1] && (c == '?' || c == word[w - 1]));
+      const char c = static_cast<char>(word[w - 1] | 0x20);
+      const bool letter = c >= 'a' && c <= 'z';
+      const bool takes = letter && (token == 0 || ((token >> (c - 'a')) & 1) != 0);
+      current[w] = takes && (token == 0 ? (previous[w] || current[w - 1]) : previous[w - 1]);
     }
     previous.swap(current);
   }
@@ -139,24 +180,36 @@ void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::st
   if (capitals.size() <= 300) Check(ladder == OracleLadder(capitals, start, goal));
 }
 
-// A pattern that begins with a letter reads that letter's range, which in a
-// dictionary not grouped by initial letter need not hold all its words.
-void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern) {
-  const std::vector<std::string> found = FindPatternMatches(dic.Store(), pattern);
-  if (InvalidPatternCharacter(pattern)) {
-    Check(found.empty());
-    return;
-  }
+// A pattern that begins with a letter or a set reads the range of those
+// initials, which in a dictionary not grouped by initial letter need not
+// hold all their words.
+void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern,
+                  const std::string& with, const std::string& without) {
+  if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
+  const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
   std::vector<std::string> candidates = words;
-  if (!pattern.empty() && pattern[0] != '?' && pattern[0] != '*') {
+  const std::vector<std::uint32_t> tokens = OracleTokens(pattern);
+  if (!tokens.empty() && tokens[0] != 0) {
     candidates.clear();
-    dic.BeginRangeAnyLength(pattern[0], 1, pattern[0]);
+    dic.BeginRangeAnyLength(static_cast<char>('a' + std::countr_zero(tokens[0])), 1,
+                            static_cast<char>('a' + 31 - std::countl_zero(tokens[0])));
     for (std::string word; dic.NextWord(word);) candidates.push_back(word);
   }
+  const auto holds = [](const std::string& word, char letter) {
+    return Capitalise(word).find(Capitalise(std::string(1, letter))) != std::string::npos;
+  };
+  std::erase_if(candidates, [&](const std::string& word) {
+    for (const char c : with) {
+      if (!holds(word, c)) return true;
+    }
+    for (const char c : without) {
+      if (holds(word, c)) return true;
+    }
+    return false;
+  });
   std::vector<std::string> expected;
-  const std::string capitals = Capitalise(pattern);
   for (const std::string& word : candidates) {
-    if (OracleMatches(capitals, Capitalise(word))) expected.push_back(Capitalise(word));
+    if (OracleMatches(pattern, word)) expected.push_back(Capitalise(word));
   }
   Check(found == expected);
 }
@@ -167,25 +220,10 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace quorvel;
   const std::string_view input(reinterpret_cast<const char*>(data), size);
-  std::vector<std::string_view> lines = Split(input, '\n');
-  const std::vector<std::string_view> header = Split(lines.front(), ' ');
-
   TDic dic;
-  std::string previous;
-  for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::string_view line = lines[i];
-    if (!line.empty() && static_cast<unsigned char>(line[0]) >= 0x80) {
-      dic.Entries.Add(std::string(line));
-      previous = DecodeEntry(previous, line).word;
-    } else {
-      dic.Entries.Add(EncodeEntry(previous, std::string(line), false, false, false));
-      previous = std::string(line);
-    }
-  }
+  const std::vector<std::string_view> header = fuzzing::ReadInput(input, dic);
 
-  std::vector<std::string> words;
-  dic.BeginRangeAnyLength('a', 1, 'z');
-  for (std::string word; dic.NextWord(word);) words.push_back(word);
+  const std::vector<std::string> words = fuzzing::AllWords(dic);
   if (words.size() > 5000) return 0;  // keeps the quadratic checks quick
 
   const auto headerWord = [&](std::size_t i, const std::string& otherwise) {
@@ -206,12 +244,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
   }
 
-  CheckPattern(dic, words, pattern);
-  CheckPattern(dic, words, "*");
+  CheckPattern(dic, words, pattern, "", "");
+  CheckPattern(dic, words, pattern, headerWord(3, ""), headerWord(4, ""));
+  CheckPattern(dic, words, "*", "", "");
   std::string blanked = first;
   for (std::size_t i = 1; i < blanked.size(); i += 2) blanked[i] = '?';
-  CheckPattern(dic, words, blanked);
-  CheckPattern(dic, words, "?*" + last.substr(last.size() - std::min<std::size_t>(last.size(), 2)));
+  CheckPattern(dic, words, blanked, "", "");
+  CheckPattern(dic, words, "?*" + last.substr(last.size() - std::min<std::size_t>(last.size(), 2)),
+               "", "");
+  CheckPattern(dic, words, "[^" + first.substr(0, 3) + "]*@#", "", "");
 
   const std::vector<std::string> bases{from, to, first, last, pattern, blanked};
   const std::vector<std::vector<std::string>> many =

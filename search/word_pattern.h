@@ -1,9 +1,13 @@
-// Crossword patterns over a dictionary: '?' stands for any one character of
-// a word, '*' for any run of them (also none), and letters match either
-// case. Qt-free, like the other searches.
+// Crossword patterns over a dictionary: '?' stands for any one letter, '*'
+// for any run of letters (also none), '@' for a vowel (a, e, i, o, u), '#'
+// for a consonant, "[abc]" for one of the letters listed and "[^abc]" for
+// any letter but those, with ranges such as "[a-e]" in both. Letters match
+// either case, and a word holding any byte that is no letter a to z never
+// matches. Qt-free, like the other searches.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,39 +17,61 @@ namespace quorvel {
 
 class TWordStore;
 
-// The first character of `pattern` that no pattern may hold (anything but
-// the letters a to z in either case, '?' and '*'), or nothing when all are fine.
-std::optional<char> InvalidPatternCharacter(std::string_view pattern);
+// What is wrong with a pattern, and the piece of the pattern it concerns.
+struct TPatternFault {
+  enum class TKind {
+    Character,      // a character no pattern may hold (`text` is that character)
+    SetCharacter,   // a character that is no letter inside a set (`text` is that character)
+    OpenSet,        // a '[' without its ']' (`text` runs from the '[' to the end)
+    EmptySet,       // a set that holds no letter, such as "[]" or "[^a-z]"
+    BackwardRange,  // a range whose first letter comes after its last, such as "z-a"
+    LoneDash,       // a '-' in a set that does not stand between two letters
+  };
+  TKind kind;
+  std::string_view text;  // a piece of the pattern given to PatternFault
+};
+
+// The first fault of `pattern`, or nothing when the pattern is sound.
+std::optional<TPatternFault> PatternFault(std::string_view pattern);
 
 // A pattern taken apart at its '*'s: a part before the first, parts between,
-// and a part after the last, each matched at fixed positions.
+// and a part after the last, each matched at fixed positions, each position a
+// set of letters.
 class TWordPattern {
  public:
-  // Requires a pattern without invalid characters.
+  // Requires a pattern without faults.
   explicit TWordPattern(std::string_view pattern);
 
   // Whether `word` matches the whole pattern.
   bool Matches(std::string_view word) const;
-  // The length of the shortest word that can match: the pattern's characters other than '*'.
+  // The length of the shortest word that can match: the pattern's positions other than '*'.
   std::size_t ShortestWord() const { return shortest_; }
   // Whether words longer than ShortestWord() can match.
   bool AnyLength() const { return hasStar_; }
+  // The letters a matching word can begin with, a at bit 0.
+  std::uint32_t Initials() const;
 
  private:
+  using TPart = std::vector<std::uint32_t>;  // the letters each position takes, a at bit 0
   // Whether `part` matches `word` from `at` on; `word` must be long enough.
-  static bool PartMatchesAt(const std::string& part, std::string_view word, std::size_t at);
+  static bool PartMatchesAt(const TPart& part, std::string_view word, std::size_t at);
 
   bool hasStar_ = false;
   std::size_t shortest_ = 0;
-  std::string head_;  // in capitals: up to the first '*' (the whole pattern without one)
-  std::vector<std::string> middles_;
-  std::string tail_;  // after the last '*'
+  TPart head_;  // up to the first '*' (the whole pattern without one)
+  std::vector<TPart> middles_;
+  TPart tail_;  // after the last '*'
 };
 
-// Every word of `store` that matches `pattern`, in dictionary order and in
-// capitals. A pattern that begins with a letter reads only the words with
-// that initial, and one without '*' only the words of its length. A pattern
-// with an invalid character lists nothing.
-std::vector<std::string> FindPatternMatches(const TWordStore& store, std::string_view pattern);
+// What `match` asks: a pattern, and letters a word must hold or lack.
+struct TMatchQuery {
+  std::string pattern;  // without faults
+  std::string with;     // letters a to z, either case: a word holds each of them
+  std::string without;  // letters a to z, either case: a word holds none of them
+};
+
+// Every word of `store` that matches `query`, in dictionary order and in
+// capitals. Reads only the words of the initials and lengths that can match.
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query);
 
 }  // namespace quorvel

@@ -115,7 +115,7 @@ void BM_Pattern(benchmark::State& state) {
   const char* pattern = kPatterns[state.range(0)];
   std::vector<std::string> results;
   for (auto _ : state) {
-    results = FindPatternMatches(Store(), pattern);
+    results = FindPatternMatches(Store(), {pattern, "", ""});
     benchmark::DoNotOptimize(results.data());
   }
   state.SetLabel(pattern);

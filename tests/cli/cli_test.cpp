@@ -169,11 +169,14 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
   TTempDir dir;
   const std::string dic = dir.Write("words.txt", "lick lock\n");
   const std::string range = "expected a number from 1 to 255, got ";
+  const std::string notInPattern = "not a letter, '?', '*', '@', '#' or a set such as [abc]";
   struct {
     std::vector<std::string> args;
     std::string message;  // the first line of stderr
   } const cases[] = {
-      {{}, "a command is required: variants, pack, words, ladder, match or check"},
+      {{},
+       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases or "
+       "check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
@@ -191,12 +194,53 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"match", "-d", dic, std::string(256, '?')},
        "match: a word of 256 characters is longer than the 255 a pattern allows"},
       {{"match", "-d", dic}, "PATTERN is required"},
-      {{"match", "-d", dic, "l?ck", "l.ck"},
-       "match: '.' in pattern 'l.ck' is not a letter, '?' or '*'"},
-      {{"match", "-d", dic, "caf\xE9"},
-       "match: '\\xE9' in pattern 'caf\xE9' is not a letter, '?' or '*'"},
-      {{"match", "-d", dic, "a b"}, "match: ' ' in pattern 'a b' is not a letter, '?' or '*'"},
+      {{"match", "-d", dic, "l?ck", "l.ck"}, "match: '.' in pattern 'l.ck' is " + notInPattern},
+      {{"match", "-d", dic, "caf\xE9"}, "match: '\\xE9' in pattern 'caf\xE9' is " + notInPattern},
+      {{"match", "-d", dic, "a b"}, "match: ' ' in pattern 'a b' is " + notInPattern},
       {{"match", "-d", dic, ""}, "match: a pattern must not be empty"},
+      {{"match", "-d", dic, "?[ab"},
+       "match: the set '[ab' in pattern '?[ab' is not closed with ']'"},
+      {{"match", "-d", dic, "[]?"}, "match: the set '[]' in pattern '[]?' holds no letter"},
+      {{"match", "-d", dic, "[^a-z]"},
+       "match: the set '[^a-z]' in pattern '[^a-z]' holds no letter"},
+      {{"match", "-d", dic, "[e-a]"}, "match: the range 'e-a' in pattern '[e-a]' runs backwards"},
+      {{"match", "-d", dic, "[a-]"},
+       "match: '-' in pattern '[a-]' must stand between two letters of a set"},
+      {{"match", "-d", dic, "[a1]"},
+       "match: '1' in pattern '[a1]' is not a letter, which a set must hold"},
+      {{"match", "-d", dic, "--with", "r?", "*"}, "match: --with: '?' in 'r?' is not a letter"},
+      {{"match", "-d", dic, "--without", "a-e", "*"},
+       "match: --without: '-' in 'a-e' is not a letter"},
+      {{"anagram", "-d", dic}, "LETTERS is required"},
+      {{"anagram", "-d", dic, "lis ten"}, "anagram: ' ' in 'lis ten' is not a letter or '?'"},
+      {{"anagram", "-d", dic, "ab", "a*"}, "anagram: '*' in 'a*' is not a letter or '?'"},
+      {{"anagram", "-d", dic, ""}, "anagram: the letters must not be empty"},
+      {{"anagram", "-d", dic, std::string(256, 'a')},
+       "anagram: a word of 256 characters is longer than the 255 a word allows"},
+      {{"rack", "-d", dic, "--min", "0", "abc"}, "--min: " + range + "0"},
+      {{"rack", "-d", dic, "ab1"}, "rack: '1' in 'ab1' is not a letter or '?'"},
+      {{"rack", "-d", dic, "--reuse", "ab?"},
+       "rack: '?' in 'ab?' is not a letter (--reuse takes no blanks)"},
+      {{"rack", "-d", dic, "--require", "c", "abc"}, "rack: --require needs --reuse"},
+      {{"rack", "-d", dic, "--reuse", "--require", "x", "abc"},
+       "rack: --require: 'x' is not one of abc"},
+      {{"rack", "-d", dic, "--reuse", "--require", "c!", "abc"},
+       "rack: --require: '!' in 'c!' is not a letter"},
+      {{"phrases", "-d", dic}, "PHRASE is required"},
+      {{"phrases", "-d", dic, "--", "-- !"}, "phrases: the phrase has no letters"},
+      {{"phrases", "-d", dic, std::string(65, 'a')},
+       "phrases: the phrase has 65 letters, more than 64"},
+      {{"phrases", "-d", dic, "--with", "cat", "dog"},
+       "phrases: the phrase lacks letters of the --with word 'cat'"},
+      {{"phrases", "-d", dic, "--with", "c-t", "cat"},
+       "phrases: the --with word 'c-t' is not made of letters a to z alone"},
+      {{"phrases", "-d", dic, "--words", "1", "--with", "a", "--with", "t", "cat"},
+       "phrases: 2 --with words are more than --words 1"},
+      {{"phrases", "-d", dic, "--distinct", "--with", "a", "--with", "A", "aab"},
+       "phrases: the --with word 'A' is given twice, but --distinct uses a word once"},
+      {{"phrases", "-d", dic, "--words", "0", "cat"},
+       "--words: expected a number from 1 to 64, got 0"},
+      {{"phrases", "-d", dic, "--min-length", "x", "cat"}, "--min-length: " + range + "x"},
       {{"variants", "-ab"},
        "unknown option '-ab'; to pass a word or file name that starts with '-', put '--' before "
        "it: quorvel-cli variants -- -ab"},
@@ -632,6 +676,90 @@ TEST(Cli, MatchListsTheWordsOfEachPattern) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, c.expected);
   }
+}
+
+// A packed file made elsewhere may hold words of any bytes; '?' and '*'
+// stand for the letters a to z alone.
+TEST(Cli, MatchWildcardsTakeNoDigitBlankControlOrHighByte) {
+  TTempDir dir;
+  const std::string dic = dir.Write("odd.dic", Packed({"a c", "a1c",
+                                                       "a\x1A"
+                                                       "c",
+                                                       "a\x80"
+                                                       "c",
+                                                       "a\xE9"
+                                                       "c",
+                                                       "abc", "abc1"}));
+  for (const char* pattern : {"a?c", "*", "a*", "*c", "?b?", "[a-z]*", "@*", "*#"}) {
+    const TResult result = RunCli(dir, {"match", "-d", dic, pattern});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, "ABC\n") << pattern;
+  }
+}
+
+TEST(Cli, LetterToolsPrintCapitalsAndTabbedLines) {
+  TTempDir dir;
+  const std::string dic = dir.Write("words.txt", kPlainText);
+  struct {
+    std::vector<std::string> args;
+    std::string expected;
+  } const cases[] = {
+      {{"anagram", "kcil"}, "LICK\n"},
+      {{"anagram", "ICEL"}, "LICE\n"},
+      {{"anagram", "l?ck"}, "LACK\nLICK\nLOCK\n"},
+      {{"anagram", "l?ck", "zz"}, "L?CK\tLACK\nL?CK\tLICK\nL?CK\tLOCK\n"},
+      {{"rack", "kcilsx"}, "LICKS\nLICK\nSICK\n"},
+      {{"rack", "--min", "5", "kcilsx"}, "LICKS\n"},
+      {{"rack", "--min", "1", "kcil?"}, "LICKS\nLACK\nLICE\nLICK\nLIKE\nLOCK\nMILK\nPICK\nSICK\n"},
+      {{"rack", "--reuse", "--require", "k", "cilk"}, "LICK\n"},
+      {{"rack", "--reuse", "ehtlik", "ab"}, "EHTLIK\tLIKE\nEHTLIK\tTHE\n"},
+      {{"phrases", "thelick"}, "LICK THE\n"},
+      {{"phrases", "the", "lick"}, "LICK THE\n"},
+      {{"phrases", "--with", "LIKE", "the lick"}, ""},
+      {{"phrases", "--with", "the", "the lick"}, "LICK THE\n"},
+      {{"phrases", "--count", "the", "lick"}, "2 words: 1\ntotal: 1\n"},
+      {{"phrases", "--count", "zzz"}, "total: 0\n"},
+      {{"phrases", "--count", "--with", "lick", "the", "lick"}, "2 words: 1\ntotal: 1\n"},
+      {{"phrases", "--with", "e", "--with", "h", "--with", "t", "lick the"}, "E H LICK T\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{c.args.front(), "-d", dic};
+    args.insert(args.end(), c.args.begin() + 1, c.args.end());
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, c.expected);
+  }
+}
+
+// phrases may print millions of lines; a reader that stops early ends it
+// quietly, and a full disk is an error.
+TEST(Cli, PhrasesStopQuietlyWhenTheReaderLeaves) {
+  TTempDir dir;
+  // Every word of one or two letters: 46,206,736 lines for 16 letters.
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a) {
+    words.emplace_back(1, a);
+    for (char b = 'a'; b <= 'z'; ++b) words.push_back(std::string{a, b});
+  }
+  const std::string dic = dir.Write("short.dic", Packed(words));
+  const std::string script =
+      dir.Write("head.sh", std::string(QUORVEL_CLI_PATH) + " phrases -d " + dic +
+                               " abcdefghijklmnop 2>" + dir.File("err") + " | head -n 3\n");
+  FILE* pipe = ::popen(("sh " + script).c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string out;
+  char buffer[256];
+  while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+  EXPECT_EQ(::pclose(pipe), 0);
+  EXPECT_EQ(out,
+            "A B C D E F G H I J K L M N O P\n"
+            "A B C D E F G H I J K L M N OP\n"
+            "A B C D E F G H I J K L M N PO\n");
+  EXPECT_EQ(ReadAll(dir.File("err")), "");
+  const TResult full = RunCli(dir, {"phrases", "-d", dic, "abcdefghij"}, WithStdout("/dev/full"));
+  EXPECT_EQ(full.exitCode, 1);
+  EXPECT_NE(full.err.find("Cannot write standard output"), std::string::npos) << full.err;
 }
 
 // The variants of "lick" in the word list, found without the dictionary

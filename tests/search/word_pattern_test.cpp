@@ -18,31 +18,54 @@ using testing::PackWords;
 using testing::TTempDir;
 using Words = std::vector<std::string>;
 
-Words Matches(TDic& dic, const std::string& pattern) {
-  return FindPatternMatches(dic.Store(), pattern);
+Words Matches(TDic& dic, const std::string& pattern, const std::string& with = "",
+              const std::string& without = "") {
+  return FindPatternMatches(dic.Store(), {pattern, with, without});
 }
 
-TEST(WordPattern, InvalidCharacterIsTheFirstOne) {
+TEST(WordPattern, FaultIsTheFirstOne) {
+  using TKind = TPatternFault::TKind;
   struct TCase {
     const char* pattern;
-    std::optional<char> invalid;
+    std::optional<TKind> kind;
+    const char* text;
   };
   const TCase cases[] = {
-      {"l?ck", std::nullopt},
-      {"*ICK", std::nullopt},
-      {"", std::nullopt},
-      {"aZ*?", std::nullopt},
-      {"l.ck", '.'},
-      {"a b", ' '},
-      {"l-*", '-'},
-      {"[a]", '['},
-      {"caf\xE9", '\xE9'},
-      {"a1", '1'},
-      {"@", '@'},
-      {"`{", '`'},
+      {"l?ck", std::nullopt, ""},
+      {"*ICK", std::nullopt, ""},
+      {"", std::nullopt, ""},
+      {"aZ*?@#", std::nullopt, ""},
+      {"[abc][^a-eZ]x[A-C]", std::nullopt, ""},
+      {"[a]", std::nullopt, ""},
+      {"l.ck", TKind::Character, "."},
+      {"a b", TKind::Character, " "},
+      {"l-*", TKind::Character, "-"},
+      {"caf\xE9", TKind::Character, "\xE9"},
+      {"a1", TKind::Character, "1"},
+      {"`{", TKind::Character, "`"},
+      {"a]", TKind::Character, "]"},
+      {"[a?]", TKind::SetCharacter, "?"},
+      {"[a-?]", TKind::SetCharacter, "?"},
+      {"[^[a]", TKind::SetCharacter, "["},
+      {"x[ab", TKind::OpenSet, "[ab"},
+      {"[", TKind::OpenSet, "["},
+      {"?[]", TKind::EmptySet, "[]"},
+      {"[^]", TKind::EmptySet, "[^]"},
+      {"[^a-z]", TKind::EmptySet, "[^a-z]"},
+      {"[^A-Mn-z]", TKind::EmptySet, "[^A-Mn-z]"},
+      {"[z-a]", TKind::BackwardRange, "z-a"},
+      {"[-a]", TKind::LoneDash, "-"},
+      {"[a-]", TKind::LoneDash, "-"},
+      {"[a-c-e]", TKind::LoneDash, "-"},
+      {"l.[", TKind::Character, "."},
   };
-  for (const TCase& c : cases)
-    EXPECT_EQ(InvalidPatternCharacter(c.pattern), c.invalid) << c.pattern;
+  for (const TCase& c : cases) {
+    const std::optional<TPatternFault> fault = PatternFault(c.pattern);
+    ASSERT_EQ(fault.has_value(), c.kind.has_value()) << c.pattern;
+    if (!fault) continue;
+    EXPECT_EQ(fault->kind, *c.kind) << c.pattern;
+    EXPECT_EQ(fault->text, c.text) << c.pattern;
+  }
 }
 
 TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
@@ -74,10 +97,71 @@ TEST(WordPattern, ListsMatchesInCapitalsAndDictionaryOrder) {
       {"x*", {}},
       {"*q", {}},
       {"", {}},
-      {"l.ck", {}},
   };
   for (const TCase& c : cases) EXPECT_EQ(Matches(dic, c.pattern), c.expected) << c.pattern;
   EXPECT_EQ(Matches(dic, "*").size(), 15u);
+}
+
+TEST(WordPattern, SetsClassesAndLetterConditions) {
+  TTempDir dir;
+  TDic dic;
+  PackWords(dic, {"arise", "bake", "bike", "cake", "crane", "drake", "irate", "make", "quark",
+                  "raise", "rake", "stare", "trace", "wake"});
+  struct TCase {
+    const char* pattern;
+    const char* with;
+    const char* without;
+    Words expected;
+  } const cases[] = {
+      {"[bc]ake", "", "", {"BAKE", "CAKE"}},
+      {"[^bc]ake", "", "", {"MAKE", "RAKE", "WAKE"}},
+      {"[a-c]?ke", "", "", {"BAKE", "BIKE", "CAKE"}},
+      {"[A-Cm]?KE", "", "", {"BAKE", "BIKE", "CAKE", "MAKE"}},
+      {"[^a-lw]ake", "", "", {"MAKE", "RAKE"}},
+      {"@*", "", "", {"ARISE", "IRATE"}},
+      {"#@#@", "", "", {"BAKE", "BIKE", "CAKE", "MAKE", "RAKE", "WAKE"}},
+      {"*[aeiou][^aeiou]e",
+       "",
+       "",
+       {"ARISE", "BAKE", "BIKE", "CAKE", "CRANE", "DRAKE", "IRATE", "MAKE", "RAISE", "RAKE",
+        "STARE", "TRACE", "WAKE"}},
+      {"##@#@", "", "", {"CRANE", "DRAKE", "STARE", "TRACE"}},
+      // A Wordle guess: R somewhere but not second, A third, no S, T, O or E.
+      {"?[^r]a??", "r", "stoe", {"QUARK"}},
+      {"??a??", "r", "st", {"CRANE", "DRAKE", "QUARK"}},
+      {"?ra??", "", "", {"CRANE", "DRAKE", "IRATE", "TRACE"}},
+      {"*", "rk", "", {"DRAKE", "QUARK", "RAKE"}},
+      {"*", "RK", "du", {"RAKE"}},
+      {"????e", "", "aeiou", {}},
+      {"*", "x", "", {}},
+  };
+  for (const TCase& c : cases) {
+    EXPECT_EQ(Matches(dic, c.pattern, c.with, c.without), c.expected)
+        << c.pattern << " --with " << c.with << " --without " << c.without;
+  }
+}
+
+// A packed file made elsewhere may hold any bytes; '?' and '*' stand for
+// the letters a to z alone, so no word with another byte matches them.
+TEST(WordPattern, WildcardsMatchLettersOnly) {
+  TTempDir dir;
+  TDic dic;
+  PackWords(dic, {"a1c", "a c",
+                  "a\x1A"
+                  "c",
+                  "a\x80"
+                  "c",
+                  "a\xE9"
+                  "c",
+                  "abc", "ab\xFF", "aBc"});
+  EXPECT_EQ(Matches(dic, "a?c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "a*"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "a*c"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*b*"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "[^a]*"), Words{});
+  EXPECT_EQ(Matches(dic, "?#?"), (Words{"ABC", "ABC"}));
+  EXPECT_EQ(Matches(dic, "*", "", "b"), Words{});
 }
 
 // A pattern that begins with a letter starts at that letter's slot, and one

@@ -1,0 +1,71 @@
+// Anagram phrases: every multiset of dictionary words whose letters, taken
+// together, are exactly the letters of a phrase. Qt-free, like the other
+// searches.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace quorvel {
+
+class TWordStore;
+
+// The most letters a phrase may hold: the searches keep a letter's count in
+// 7 bits.
+inline constexpr std::size_t kLongestPhrase = 64;
+
+struct TPhraseQuery {
+  // Only its letters count, in either case; every other byte is ignored.
+  std::string phrase;
+  // The most words in a line, --with words included.
+  std::size_t maxWords = SIZE_MAX;
+  // The shortest dictionary word to use.
+  std::size_t shortest = 1;
+  // Words in every line, of letters alone, whose letters come from the
+  // phrase first; they need not be dictionary words and may be shorter
+  // than `shortest`.
+  std::vector<std::string> with;
+  // Each word at most once in a line.
+  bool distinct = false;
+};
+
+// What makes `query` unusable, as a sentence that names the fault ("the
+// phrase has 70 letters, more than 64"), or nothing when the searches can
+// take it: a phrase without letters or with more than kLongestPhrase, a
+// --with word with a byte that is no letter or whose letters the phrase
+// lacks, more --with words than `maxWords`, and a --with word given twice
+// with `distinct`.
+std::optional<std::string> PhraseQueryError(const TPhraseQuery& query);
+
+// Called with each line, without a line end; the view is valid only during
+// the call. Returning false stops the search.
+using TPhraseVisitor = std::function<bool(std::string_view line)>;
+
+// Calls `visit` with every line that `query` (which PhraseQueryError must
+// accept) gives on `store`: the words of one multiset in capitals, in
+// dictionary order, joined by single spaces, the lines in dictionary order
+// comparing word by word. Each multiset comes once. The dictionary's words
+// count once each however often, and in whatever case, the dictionary holds
+// them; a word with a byte that is no letter is never used.
+void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit);
+
+// The lines of ForEachPhrase, all of them: for queries with few answers.
+std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query);
+
+// A number of lines. Counts that do not fit stay at the largest value.
+__extension__ typedef unsigned __int128 TPhraseCount;
+
+// How many lines ForEachPhrase would give, by their number of words: entry k
+// counts the lines of k words (entry 0 is always 0). Computed over letter
+// counts, without making the lines.
+std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query);
+
+// `count` in decimal digits.
+std::string CountText(TPhraseCount count);
+
+}  // namespace quorvel
