@@ -157,13 +157,13 @@ std::string ZshHelp(std::string_view text) {
 }
 
 std::string ZshArguments(const TCommandItems& command, const std::string& indent) {
-  std::string specs;
+  std::string arguments;
   for (const TItem& option : command.options) {
     // Each form excludes the others: "-d" and "--dictionary" are one option.
     const std::string exclusions = "(" + Joined(option.names) + ")";
     const std::string value = !option.takesValue ? "" : option.isFile ? ":file:_files" : ": : ";
     for (const std::string& name : option.names) {
-      specs +=
+      arguments +=
           " \\\n" + indent + Quoted(exclusions + name + "[" + ZshHelp(option.help) + "]" + value);
     }
   }
@@ -173,9 +173,9 @@ std::string ZshArguments(const TCommandItems& command, const std::string& indent
     const std::string action = argument.isFile ? "_files" : " ";
     const std::string message = ZshHelp(argument.help).empty() ? " " : ZshHelp(argument.help);
     const std::string where = argument.many ? "*" : std::to_string(position);
-    specs += " \\\n" + indent + Quoted(where + ":" + message + ":" + action);
+    arguments += " \\\n" + indent + Quoted(where + ":" + message + ":" + action);
   }
-  return specs;
+  return arguments;
 }
 
 std::string ZshScript(const std::string& program, const std::vector<TCommandItems>& commands) {
