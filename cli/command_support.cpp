@@ -162,6 +162,13 @@ std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileNa
   return dic;
 }
 
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName) {
+  const std::string path =
+      fileName ? DictionaryPath(*fileName) : CreateDic()->ConfiguredLargeDictionary();
+  RequireDictionaryFile(path);
+  return WithMemoryReported("reading " + path, [&] { return ReadWordStore(path); });
+}
+
 std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
                                          const std::string& allowedBy) {
   if (FitsLongestWord(word)) return std::nullopt;

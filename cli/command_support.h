@@ -105,6 +105,8 @@ void RequireDictionaryFile(const std::string& fileName);
 // and Exception "out of memory reading FILE" when memory runs out, which
 // main reports.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
+// The same for a search: the words alone, as ReadWordStore gives them.
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName);
 
 // Raises Exception "out of memory " + `doing` (such as "reading in.txt") in
 // place of std::bad_alloc, for what `work` does.

@@ -33,8 +33,7 @@ std::optional<std::string> LettersError(const std::string& command, const std::s
 template <typename TSearch>
 int PrintEach(const std::optional<std::string>& dictionary,
               const std::vector<std::string>& arguments, TSearch search) {
-  const std::unique_ptr<TDic> dic = LoadDictionaryFor(dictionary);
-  const TWordStore& store = dic->Store();
+  const TWordStore store = LoadWordStoreFor(dictionary);
   std::vector<std::vector<std::string>> found;
   for (const std::string& argument : arguments) found.push_back(search(store, argument));
   WriteLines(found.size() == 1 ? found.front() : Tabbed(arguments, found));
@@ -226,9 +225,9 @@ TCommand AddPhrasesCommand(CLI::App& app) {
             if (const std::optional<std::string> error = PhraseQueryError(query)) {
               return UsageError("phrases: " + *error);
             }
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const TWordStore store = LoadWordStoreFor(options->dictionary);
             if (options->count) {
-              const std::vector<TPhraseCount> counts = CountPhrases(dic->Store(), query);
+              const std::vector<TPhraseCount> counts = CountPhrases(store, query);
               std::vector<std::string> lines;
               TPhraseCount total = 0;
               for (std::size_t k = 1; k < counts.size(); ++k) {
@@ -242,8 +241,7 @@ TCommand AddPhrasesCommand(CLI::App& app) {
               return kExitOk;
             }
             TLineWriter out;
-            ForEachPhrase(dic->Store(), query,
-                          [&out](std::string_view line) { return out.Write(line); });
+            ForEachPhrase(store, query, [&out](std::string_view line) { return out.Write(line); });
             out.Finish();
             return kExitOk;
           }};

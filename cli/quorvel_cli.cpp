@@ -109,11 +109,11 @@ TCommand AddVariantsCommand(CLI::App& app) {
                 return UsageError(*error);
               }
             }
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const TWordStore store = LoadWordStoreFor(options->dictionary);
             if (!tabbed) {
-              WriteLines(FindOneLetterVariants(dic->Store(), bases.front()));
+              WriteLines(FindOneLetterVariants(store, bases.front()));
             } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(dic->Store(), bases)));
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases)));
             }
             return kExitOk;
           }};
@@ -158,8 +158,8 @@ TCommand AddLadderCommand(CLI::App& app) {
                                 std::to_string(from.size()) + " and " + std::to_string(to.size()) +
                                 " characters)");
             }
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
-            const std::vector<std::string> ladder = FindWordLadder(dic->Store(), from, to);
+            const TWordStore store = LoadWordStoreFor(options->dictionary);
+            const std::vector<std::string> ladder = FindWordLadder(store, from, to);
             if (ladder.empty()) {
               Say("no ladder from " + from + " to " + to);
               return kExitFailure;
@@ -296,11 +296,11 @@ TCommand AddWordsCommand(CLI::App& app) {
                   "Longest length, 1 to 255 (default: no limit)");
   return {command, [options](TTerminalBackend&) {
             if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(options->dictionary);
+            const TWordStore store = LoadWordStoreFor(options->dictionary);
             const TWordRange range{options->first, options->last, options->minLength.value_or(1),
                                    options->maxLength.value_or(SIZE_MAX)};
             std::vector<std::string> words;
-            dic->Store().Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
+            store.Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
             WriteLines(words);
             return kExitOk;
           }};

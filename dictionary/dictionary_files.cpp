@@ -77,8 +77,7 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName) {
     case TFileFormat::Utf16:
       throw EFormatError(Utf16Refusal(fileName));
     case TFileFormat::Packed:
-      starts = SplitPackedLines(bytes);
-      break;
+      return TWordStore::FromPackedText(std::move(bytes));
     case TFileFormat::Plain:
       bytes.erase(bytes.begin(), bytes.begin() + Utf8SignatureLength(head));
       bytes = PackPlainText(bytes, starts);

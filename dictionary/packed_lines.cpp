@@ -9,11 +9,8 @@
 namespace quorvel {
 namespace {
 
-// The text is looked at 64 bytes at a time, with that many zero bytes (and
-// one more, for the CR LF test) kept after its end so that the last look
-// stays inside the buffer.
-constexpr std::size_t kChunk = 64;
-static_assert(kPackedLinesSpare == kChunk + 1);
+using packed_lines::kChunk;
+using packed_lines::TLineEnds;
 
 // The text's length: up to its first NUL. (An empty vector may have no
 // storage at all, which memchr must not be given.)
@@ -30,42 +27,13 @@ std::size_t TextSize(const TFileBytes& bytes) {
   std::memmove(to, from, length);
 }
 
-// The line ends of a text, 64 bytes at a time: every CR and every LF that
-// does not complete a CR LF. The text must hold kChunk + 1 readable bytes
-// past `size`, neither CR nor LF.
-class TLineEnds {
- public:
-  TLineEnds(const char* data, std::size_t size) : data_(data), size_(size) {}
-
-  // The line ends among the 64 bytes from `base`, one bit each; the chunks
-  // must come in order, from 0. Afterwards crlf() marks those that are the
-  // CR of a CR LF.
-  std::uint64_t At(std::size_t base) {
-    const auto* chunk = reinterpret_cast<const std::uint8_t*>(data_ + base);
-    const std::uint64_t cr = EqualBytes64(chunk, '\r');
-    const std::uint64_t lf = EqualBytes64(chunk, '\n');
-    const std::uint64_t separators = cr | (lf & ~((cr << 1) | crCarry_));
-    crCarry_ = cr >> 63;
-    crlf_ = cr & ((lf >> 1) | (std::uint64_t(data_[base + kChunk] == '\n') << 63));
-    const std::uint64_t valid =
-        size_ - base >= kChunk ? ~std::uint64_t(0) : (std::uint64_t(1) << (size_ - base)) - 1;
-    return separators & valid;
-  }
-  std::uint64_t crlf() const { return crlf_; }
-
-  // How many line ends the whole text holds.
-  static std::size_t Count(const char* data, std::size_t size) {
-    TLineEnds ends(data, size);
-    std::size_t count = 0;
-    for (std::size_t base = 0; base < size; base += kChunk) count += CountBits64(ends.At(base));
-    return count;
-  }
-
- private:
-  const char* data_;
-  std::size_t size_;
-  std::uint64_t crCarry_ = 0, crlf_ = 0;
-};
+// How many line ends the whole text holds.
+std::size_t CountLineEnds(const char* data, std::size_t size) {
+  TLineEnds ends(data, size);
+  std::size_t count = 0;
+  for (std::size_t base = 0; base < size; base += kChunk) count += CountBits64(ends.At(base));
+  return count;
+}
 
 }  // namespace
 
@@ -74,15 +42,20 @@ class TLineEnds {
 // at a time become a bit mask, and each line moves down with one fixed
 // 16-byte copy once the text has shrunk far enough behind the reading
 // position that the copy cannot overwrite unread bytes.
-TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
+std::size_t PadPackedText(TFileBytes& bytes) {
   const std::size_t size = TextSize(bytes);
   bytes.resize(size);
-  bytes.resize(size + kChunk + 1, '\0');  // neither CR nor LF
+  bytes.resize(size + kPackedLinesSpare, '\0');
+  return size;
+}
+
+TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
+  const std::size_t size = PadPackedText(bytes);
   char* data = bytes.data();
 
   // starts[k] is written ahead of knowing whether line k is empty, hence
   // one slot beyond the most entries there can be.
-  TEntryList::TStarts starts(TLineEnds::Count(data, size) + 3);
+  TEntryList::TStarts starts(CountLineEnds(data, size) + 3);
   starts[0] = 0;
   // A pointer of its own: the stores into the text could otherwise be
   // taken to change the vector's, which would then be read for every line.

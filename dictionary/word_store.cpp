@@ -8,6 +8,7 @@
 
 #include "dictionary/letters.h"
 #include "dictionary/packed_entry.h"
+#include "dictionary/packed_lines.h"
 #include "platform/simd.h"
 
 namespace quorvel {
@@ -80,6 +81,59 @@ TWordStore TWordStore::FromWords(const std::vector<std::string>& words) {
     previous = word;
   }
   return TWordStore(std::move(entries));
+}
+
+TWordStore TWordStore::FromPackedText(TFileBytes text) {
+  TWordStore store;
+  store.packed_ = std::make_shared<TPackedText>();
+  store.packed_->size = PadPackedText(text);
+  store.packed_->text = std::move(text);
+  return store;
+}
+
+const TWordStore& TWordStore::Indexed() const {
+  if (!packed_) return *this;
+  TPackedText& packed = *packed_;
+  std::call_once(packed.once, [&packed] {
+    TFileBytes bytes;
+    bytes.reserve(packed.size + kPackedLinesSpare + TEntryList::kPadding);
+    bytes.resize(packed.size);
+    if (packed.size != 0) std::memcpy(bytes.data(), packed.text.data(), packed.size);
+    TEntryList::TStarts starts = SplitPackedLines(bytes);
+    TEntryList entries;
+    entries.AssignAscending(std::move(bytes), std::move(starts));
+    packed.indexed = std::make_unique<const TWordStore>(std::move(entries));
+    packed.made.store(true, std::memory_order_release);
+  });
+  return *packed.indexed;
+}
+
+// The lines unpacked in sequence, as NoteEntries unpacks the entries they
+// make, handing out the words that Walk would over all of them.
+void TWordStore::ScanText(std::size_t minLength, std::size_t maxLength, TWordVisitor visit,
+                          void* context) const {
+  const char* data = packed_->text.data();
+  THead head;
+  std::size_t length = 0;  // of the word before
+  alignas(16) char word[kHeadBytes];
+  std::string longWord;
+  ForEachPackedLine(
+      data, packed_->size, [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+        const std::size_t shared =
+            std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
+        head = UnpackStep(head, shared, data + begin + 1);
+        length = shared + (end - begin) - 1;
+        if (length < minLength || length > maxLength || length == 0) return;
+        if (!IsInitial(static_cast<unsigned char>(head.low))) return;
+        if (length <= kHeadBytes) {
+          std::memcpy(word, &head, kHeadBytes);
+          visit(context, std::string_view(word, length));
+        } else {
+          longWord.assign(reinterpret_cast<const char*>(&head), kHeadBytes);
+          longWord.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+          visit(context, longWord);
+        }
+      });
 }
 
 // Unpacks every entry in sequence: a word is min(S, length of the word
@@ -172,6 +226,7 @@ void TWordStore::HeadAt(std::size_t i, char* head) const {
 }
 
 void TWordStore::WordAt(std::size_t i, std::string& word) const {
+  if (packed_) return Indexed().WordAt(i, word);
   alignas(16) char head[kHeadBytes];
   HeadAt(i, head);
   WordAt(i, head, word);
@@ -192,6 +247,7 @@ void TWordStore::WordAt(std::size_t i, const char* head, std::string& word) cons
 // Entry i gives its noted word when it keeps as many characters of
 // `previous` as of the noted word before it, and the same ones.
 bool TWordStore::Continues(std::size_t i, std::string_view previous) const {
+  if (packed_) return Indexed().Continues(i, previous);
   const std::uint32_t* starts = starts_;
   if (starts[i] == starts[i + 1]) return true;  // the empty word, whatever came before
   const std::size_t claimed = static_cast<unsigned char>(data_[starts[i]]) & kSharedMask;
@@ -206,6 +262,7 @@ bool TWordStore::Continues(std::size_t i, std::string_view previous) const {
 // The runs are few (one per letter in a dictionary this system packs): the
 // one holding `from` is found by bisection, the answer after it by a walk.
 std::size_t TWordStore::FirstInitialAfter(std::size_t from, unsigned char last) const {
+  if (packed_) return Indexed().FirstInitialAfter(from, last);
   auto run = std::upper_bound(initialRuns_.begin(), initialRuns_.end(), from,
                               [](std::size_t at, const TInitialRun& r) { return at < r.first; });
   if (run != initialRuns_.begin()) --run;
@@ -221,6 +278,16 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
   if (!IsLetter(range.first) || !IsLetter(range.last)) return;
   const auto first = static_cast<unsigned char>(LowercaseOf(range.first));
   const auto last = static_cast<unsigned char>(LowercaseOf(range.last));
+  if (packed_) {
+    // Once the entries are made, their notes find the words faster.
+    if (first == 'a' && last == 'z' && !packed_->made.load(std::memory_order_acquire)) {
+      if (range.minLength <= range.maxLength) {
+        ScanText(range.minLength, range.maxLength, visit, context);
+      }
+      return;
+    }
+    return Indexed().Scan(range, visit, context);
+  }
   const auto count = static_cast<std::int32_t>(size());
   const auto start = static_cast<std::size_t>(std::clamp(letterIndex_[Slot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
@@ -232,11 +299,13 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
 
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
                                  std::size_t maxLength) const {
+  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
   return Walk<true>(from, to, minLength, maxLength, nullptr, nullptr);
 }
 
 void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
                             std::size_t maxLength, TWordVisitor visit, void* context) const {
+  if (packed_) return Indexed().VisitWords(from, to, minLength, maxLength, visit, context);
   Walk<false>(from, to, minLength, maxLength, visit, context);
 }
 

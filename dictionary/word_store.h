@@ -3,19 +3,24 @@
 // straight to the words of a length (the length of every word and the first
 // 16 bytes of every 4th, see docs/ARCHITECTURE.md), and hands the words of a
 // range to a visitor. It keeps no iteration state, so any number of scans
-// may read one store at once; TDic adds the cursor.
+// may read one store at once; TDic adds the cursor. A store made from a
+// packed file's text makes all that only when first asked for it: a scan of
+// every initial before then reads the text's lines where they lie.
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
 
 #include "dictionary/entry_list.h"
+#include "platform/files.h"
 #include "platform/memory.h"
 
 namespace quorvel {
@@ -52,17 +57,24 @@ class TWordStore {
   // The store of `words` packed in the order given, without marks, as a
   // dictionary this system packs holds them when they come sorted.
   static TWordStore FromWords(const std::vector<std::string>& words);
+  // The store of a packed dictionary file's bytes as read, line ends and
+  // all (see packed_lines.h). Until something asks for more than a scan of
+  // every initial, the entries, the index and the notes are not made: such
+  // a scan reads the lines where they lie, in one pass, which costs less
+  // than making them. The first other question makes them, from a copy of
+  // the text, once for the store and all its copies.
+  static TWordStore FromPackedText(TFileBytes text);
 
-  const TEntryList& Entries() const { return entries_; }
-  std::size_t size() const { return entries_.size(); }
-  bool empty() const { return entries_.empty(); }
+  const TEntryList& Entries() const { return Indexed().entries_; }
+  std::size_t size() const { return Entries().size(); }
+  bool empty() const { return Entries().empty(); }
 
   // Slot c - 'a' holds the first entry whose word begins with c or a later
   // letter; slot '{' holds the entry count. Entries out of alphabetical order
   // write no slot, so the letters after them are indexed where they come again.
-  const TLetterIndex& LetterIndex() const { return letterIndex_; }
+  const TLetterIndex& LetterIndex() const { return Indexed().letterIndex_; }
   // The length of the longest word.
-  std::size_t LongestWord() const { return longest_; }
+  std::size_t LongestWord() const { return Indexed().longest_; }
 
   // Hands every word of `range` to `visit(context, word)` in dictionary
   // order: the words from the first entry of the first letter's block up to
@@ -97,6 +109,13 @@ class TWordStore {
   static void CallVisitor(void* context, std::string_view word) {
     (*static_cast<TVisit*>(context))(word);
   }
+
+  // The store that holds the entries: this one, or the one made from the
+  // packed text.
+  const TWordStore& Indexed() const;
+  // A scan of every initial over the packed text's lines.
+  void ScanText(std::size_t minLength, std::size_t maxLength, TWordVisitor visit,
+                void* context) const;
 
   void NoteEntries();
   void IndexLetters();
@@ -136,6 +155,17 @@ class TWordStore {
   };
   std::vector<TInitialRun> initialRuns_;
   TLetterIndex letterIndex_{};
+
+  // A packed file's text and, once asked for, the store of its entries;
+  // shared by copies, so that it is made at most once.
+  struct TPackedText {
+    TFileBytes text;  // padded, see PadPackedText
+    std::size_t size = 0;
+    std::once_flag once;
+    std::unique_ptr<const TWordStore> indexed;
+    std::atomic<bool> made{false};
+  };
+  std::shared_ptr<TPackedText> packed_;
 };
 
 }  // namespace quorvel

@@ -4,12 +4,15 @@
 // text yields its words sorted and without repeats, that a packed file that
 // `check` finds sound yields all its entries in order, that `check` counts
 // the words the load holds, and that saving and loading again gives the
-// same entries.
+// same entries, and that a scan of every initial over a packed file's lines
+// hands out what the scan of its entries does.
 
 #include <cstddef>
 #include <cstdint>
 #include <map>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "dictionary/UDict.h"
@@ -52,6 +55,14 @@ std::vector<std::string> EntriesOf(const TDic& dic) {
   std::vector<std::string> entries;
   for (std::size_t i = 0; i < dic.Entries.size(); ++i) entries.emplace_back(dic.Entries[i]);
   return entries;
+}
+
+std::vector<std::string> ScanAll(const TWordStore& store, std::size_t shortest,
+                                 std::size_t longest) {
+  std::vector<std::string> words;
+  store.Scan({'a', 'z', shortest, longest},
+             [&](std::string_view word) { words.emplace_back(word); });
+  return words;
 }
 
 std::size_t Walk(TDic& dic, char first, std::uint8_t shortest, char last, std::uint8_t longest) {
@@ -114,6 +125,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Walk(dic, 'c', 3, 'c', 3);
   Walk(dic, 'q', 9, 'b', 1);
   Check(Walk(dic, '1', 1, 'z', 255) == 0);
+
+  // Read again, the file's words scanned over its lines before its entries
+  // are made.
+  const TWordStore lines = ReadWordStore("/fuzz/input");
+  for (const auto& [shortest, longest] :
+       {std::pair<std::size_t, std::size_t>{0, SIZE_MAX}, {1, 3}, {4, 4}, {16, 300}}) {
+    Check(ScanAll(lines, shortest, longest) == ScanAll(dic.Store(), shortest, longest));
+  }
 
   std::vector<std::string> results;
   FindOneLetterVariants(dic, "lick", results);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "dictionary/dictionary_files.h"
 #include "dictionary/packed_entry.h"
 #include "tests/support/dictionaries.h"
 #include "tests/support/test_backend.h"
@@ -720,6 +721,65 @@ TEST(WordStore, ScansNestWithoutSharingState) {
   EXPECT_EQ(store.LongestWord(), 3u);
   EXPECT_EQ(store.LetterIndex()[0], 0);
   EXPECT_EQ(store.LetterIndex()[2], 3);
+}
+
+// A store made from a packed file's text scans every initial over the lines
+// where they lie until its entries are made; both ways must hand out the
+// same words, whatever the lines hold.
+TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
+  const auto storeOf = [](std::string_view text) {
+    TFileBytes bytes(text.begin(), text.end());
+    return WordStoreFromBytes(std::move(bytes), "text");
+  };
+  const auto scan = [](const TWordStore& store, const TWordRange& range) {
+    Words words;
+    store.Scan(range, [&](std::string_view word) { words.emplace_back(word); });
+    return words;
+  };
+  const std::string longWord(300, 'q');
+  const std::string texts[] = {
+      "\x80"
+      "cab\r\n\x82t\r\n\x83s\r\n\x81ow\r\n\x80"
+      "dog\r\n",  // as this system packs
+      "\x80"
+      "cab\n\x82t\n\x83s\r\x81ow\r\r\n\n\x80"
+      "dog",  // LF, CR, blank lines, no last end
+      "\x80"
+      "cab\r\n\x8Fts\r\n\x80\r\n\x85"
+      "at\r\n",  // shares more than the word before has
+      "\x80"
+      "cab\r\n\x82t\0\x80"
+      "dog\r\n",  // NUL ends the text
+      "\x80"
+      "Cab\r\n\x80"
+      "9a\r\n\x81z\r\n\x80"
+      "abc\r\n",  // initials that are no lowercase letter
+      "\x80"
+      "abcdefghijklmnopqrst\r\n\x8Fuvw\r\n\x8Ex\r\n\x80" +
+          longWord +
+          "\r\n\x8F"
+          "qq\r\n",
+      "\xF5"
+      "pot\r\n\x92s\r\n\x80",  // marks, a last line of one byte
+      "\r\n\r\n",
+      "",
+  };
+  const TWordRange ranges[] = {{'a', 'z', 0, SIZE_MAX}, {'A', 'Z', 1, 255}, {'a', 'z', 3, 3},
+                               {'a', 'z', 17, 400},     {'a', 'z', 0, 0},   {'a', 'z', 5, 3}};
+  for (const std::string& text : texts) {
+    const TWordStore streamed = storeOf(text);
+    const TWordStore indexed = storeOf(text);
+    const TWordStore copy = indexed;
+    indexed.Entries();  // made now, for the copy too
+    for (const TWordRange& range : ranges) {
+      const Words expected = scan(copy, range);
+      EXPECT_EQ(scan(streamed, range), expected) << ::testing::PrintToString(text);
+      EXPECT_EQ(scan(indexed, range), expected);
+    }
+  }
+  EXPECT_EQ(scan(storeOf(texts[0]), ranges[0]), (Words{"cab", "cat", "cats", "cow", "dog"}));
+  EXPECT_EQ(scan(storeOf(texts[5]), {'a', 'z', 17, 400}),
+            (Words{"abcdefghijklmnopqrst", "abcdefghijklmnouvw", longWord, "qqqqqqqqqqqqqqqqq"}));
 }
 
 // The next entry is unpacked against CurrentWord as the caller left it, and
