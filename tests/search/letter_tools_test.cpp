@@ -123,5 +123,12 @@ TEST(Rack, RepeatedWordsAreListedAsTheDictionaryHoldsThem) {
   EXPECT_EQ(FindRackWords(dic.Store(), {"oto", 2, false, ""}), (Words{"TOO", "TO", "TO"}));
 }
 
+// A packed file made elsewhere need not group its words by initial: the
+// words of every initial the letters allow are still found, in file order.
+TEST(Rack, ReuseFindsTheWordsOfInitialsOutOfOrder) {
+  const TWordStore store = TWordStore::FromWords({"cat", "act", "tact", "bat"});
+  EXPECT_EQ(FindRackWords(store, {"act", 3, true, ""}), (Words{"TACT", "CAT", "ACT"}));
+}
+
 }  // namespace
 }  // namespace quorvel
