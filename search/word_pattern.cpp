@@ -1,8 +1,8 @@
 #include "search/word_pattern.h"
 
-#include <bit>
 
 #include "dictionary/word_store.h"
+#include "search/dictionary_words.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -151,21 +151,18 @@ std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatc
   const TWordPattern pattern(query.pattern);
   const std::uint32_t with = TRackLetters(query.with).letters.Mask();
   const std::uint32_t without = TRackLetters(query.without).letters.Mask();
-  const std::uint32_t initials = pattern.Initials();
-  const TWordRange range{static_cast<char>('a' + std::countr_zero(initials)),
-                         static_cast<char>('a' + 31 - std::countl_zero(initials)),
-                         pattern.ShortestWord(),
-                         pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord()};
+  const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   std::vector<std::string> found;
-  store.Scan(range, [&](std::string_view word) {
-    if (!pattern.Matches(word)) return;
-    if (with != 0 || without != 0) {
-      // A word that matches holds letters alone.
-      const std::uint32_t letters = *LetterMaskOf(word);
-      if ((letters & with) != with || (letters & without) != 0) return;
-    }
-    found.push_back(Capitalise(word));
-  });
+  ScanInitials(store, pattern.Initials(), pattern.ShortestWord(), longest,
+               [&](std::string_view word) {
+                 if (!pattern.Matches(word)) return;
+                 if (with != 0 || without != 0) {
+                   // A word that matches holds letters alone.
+                   const std::uint32_t letters = *LetterMaskOf(word);
+                   if ((letters & with) != with || (letters & without) != 0) return;
+                 }
+                 found.push_back(Capitalise(word));
+               });
   return found;
 }
 

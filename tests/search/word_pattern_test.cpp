@@ -169,12 +169,15 @@ TEST(WordPattern, WildcardsMatchLettersOnly) {
 // A pattern that begins with a letter reads that letter's block alone: an
 // 'l' word out of alphabetical order, after the 'p' block, is not seen by
 // "l?ck" but is by "?ick".
-TEST(WordPattern, AsksTheDictionaryOnlyForWhatCanMatch) {
+// A word whose initial comes out of order in the file (LICK after PICK) is
+// found by a pattern with a leading letter too, in file order.
+TEST(WordPattern, FindsTheWordsOfALeadingLetterWhereverTheFileHoldsThem) {
   TDic dic;
   PackWords(dic, {"lack", "pick"});
   AddRaw(dic, {"\x80"
                "lick"});
-  EXPECT_EQ(Matches(dic, "l?ck"), Words{"LACK"});
+  EXPECT_EQ(Matches(dic, "l?ck"), (Words{"LACK", "LICK"}));
+  EXPECT_EQ(Matches(dic, "[lp]ick"), (Words{"PICK", "LICK"}));
   EXPECT_EQ(Matches(dic, "?ick"), (Words{"PICK", "LICK"}));
 }
 
