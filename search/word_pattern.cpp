@@ -1,6 +1,5 @@
 #include "search/word_pattern.h"
 
-
 #include "dictionary/word_store.h"
 #include "search/dictionary_words.h"
 #include "search/letter_counts.h"
