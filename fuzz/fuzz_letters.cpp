@@ -36,19 +36,13 @@ using testing::TBruteForce;
 using testing::TCounts;
 using testing::Usable;
 
-// The words of the ranges of the initials that `counts` holds, one range per
-// run of them, as the searches that need only those read them: in a
-// dictionary not grouped by initial letter they need not be all the words
-// of those initials.
+// The words whose initials `counts` holds, in dictionary order, wherever a
+// dictionary not grouped by initial letter holds them.
 std::vector<std::string> WordsOfInitials(TDic& dic, const TCounts& counts) {
   std::vector<std::string> words;
-  for (int first = 0; first < 26; ++first) {
-    if (counts.count[first] <= 0) continue;
-    int last = first;
-    while (last + 1 < 26 && counts.count[last + 1] > 0) ++last;
-    dic.BeginRangeAnyLength(static_cast<char>('a' + first), 1, static_cast<char>('a' + last));
-    for (std::string word; dic.NextWord(word);) words.push_back(word);
-    first = last;
+  dic.BeginRangeAnyLength('a', 1, 'z');
+  for (std::string word; dic.NextWord(word);) {
+    if (counts.count[word[0] - 'a'] > 0) words.push_back(word);
   }
   return words;
 }

@@ -11,7 +11,6 @@
 // as fuzz_input.h reads it.
 
 #include <algorithm>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <deque>
@@ -180,21 +179,13 @@ void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::st
   if (capitals.size() <= 300) Check(ladder == OracleLadder(capitals, start, goal));
 }
 
-// A pattern that begins with a letter or a set reads the range of those
-// initials, which in a dictionary not grouped by initial letter need not
-// hold all their words.
+// A pattern that begins with a letter or a set finds the words of those
+// initials wherever a dictionary not grouped by initial letter holds them.
 void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::string& pattern,
                   const std::string& with, const std::string& without) {
   if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
   const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
   std::vector<std::string> candidates = words;
-  const std::vector<std::uint32_t> tokens = OracleTokens(pattern);
-  if (!tokens.empty() && tokens[0] != 0) {
-    candidates.clear();
-    dic.BeginRangeAnyLength(static_cast<char>('a' + std::countr_zero(tokens[0])), 1,
-                            static_cast<char>('a' + 31 - std::countl_zero(tokens[0])));
-    for (std::string word; dic.NextWord(word);) candidates.push_back(word);
-  }
   const auto holds = [](const std::string& word, char letter) {
     return Capitalise(word).find(Capitalise(std::string(1, letter))) != std::string::npos;
   };
