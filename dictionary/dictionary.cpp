@@ -30,6 +30,7 @@ const TWordStore& TDic::Store() {
 }
 
 void TDic::Replace(TWordStore store) {
+  store.Index();
   store_ = std::move(store);
   Entries = store_.Entries();
   RebuildIndex();

@@ -91,6 +91,21 @@ TWordStore TWordStore::FromPackedText(TFileBytes text) {
   return store;
 }
 
+void TWordStore::Index() {
+  if (!packed_) return;
+  if (packed_.use_count() == 1 && !packed_->made.load(std::memory_order_acquire)) {
+    TFileBytes text = std::move(packed_->text);
+    packed_.reset();
+    TEntryList::TStarts starts = SplitPackedLines(text);
+    TEntryList entries;
+    entries.AssignAscending(std::move(text), std::move(starts));
+    *this = TWordStore(std::move(entries));
+    return;
+  }
+  TWordStore indexed = Indexed();  // a copy first: the assignment frees the text's store
+  *this = std::move(indexed);
+}
+
 const TWordStore& TWordStore::Indexed() const {
   if (!packed_) return *this;
   TPackedText& packed = *packed_;

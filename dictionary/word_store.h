@@ -65,6 +65,11 @@ class TWordStore {
   // the text, once for the store and all its copies.
   static TWordStore FromPackedText(TFileBytes text);
 
+  // Makes the entries, the index and the notes now, for a holder that will
+  // ask for them anyway. When no copy shares the text, the lines are split
+  // where they lie and the text is given up, instead of copied.
+  void Index();
+
   const TEntryList& Entries() const { return Indexed().entries_; }
   std::size_t size() const { return Entries().size(); }
   bool empty() const { return Entries().empty(); }

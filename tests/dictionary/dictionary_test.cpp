@@ -770,12 +770,21 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
     const TWordStore streamed = storeOf(text);
     const TWordStore indexed = storeOf(text);
     const TWordStore copy = indexed;
-    indexed.Entries();  // made now, for the copy too
+    indexed.Entries();                   // made now, for the copy too
+    TWordStore inPlace = storeOf(text);  // split where the lines lie
+    inPlace.Index();
+    TWordStore shared = storeOf(text);  // a copy keeps the text
+    const TWordStore sharer = shared;
+    shared.Index();
     for (const TWordRange& range : ranges) {
       const Words expected = scan(copy, range);
       EXPECT_EQ(scan(streamed, range), expected) << ::testing::PrintToString(text);
       EXPECT_EQ(scan(indexed, range), expected);
+      EXPECT_EQ(scan(inPlace, range), expected);
+      EXPECT_EQ(scan(sharer, range), expected);
+      EXPECT_EQ(scan(shared, range), expected);
     }
+    EXPECT_EQ(shared.Entries().Stamp(), sharer.Entries().Stamp());  // one set of entries
   }
   EXPECT_EQ(scan(storeOf(texts[0]), ranges[0]), (Words{"cab", "cat", "cats", "cow", "dog"}));
   EXPECT_EQ(scan(storeOf(texts[5]), {'a', 'z', 17, 400}),
