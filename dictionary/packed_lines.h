@@ -2,9 +2,11 @@
 // walking them where they lie in the buffer that was read.
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "dictionary/entry_list.h"
 #include "platform/files.h"
@@ -62,23 +64,49 @@ class TLineEnds {
 
 }  // namespace packed_lines
 
-// Calls line(begin, end) for every line of the padded text data[0, size)
-// that is not empty, in order: its bytes are data[begin, end), line end
-// excluded.
+// Calls line(begin, end) for the lines of the padded text data[0, size) from
+// `from`, the start of a line, that are not empty, in order, until it
+// returns false: their bytes are data[begin, end), line end excluded.
+// Returns false when `line` did.
 template <typename TLine>
-void ForEachPackedLine(const char* data, std::size_t size, TLine&& line) {
-  packed_lines::TLineEnds lineEnds(data, size);
+bool WalkPackedLines(const char* data, std::size_t from, std::size_t size, TLine&& line) {
+  const char* text = data + from;
+  const std::size_t length = size - from;
+  packed_lines::TLineEnds lineEnds(text, length);
   std::size_t lineStart = 0;
-  for (std::size_t base = 0; base < size; base += packed_lines::kChunk) {
+  for (std::size_t base = 0; base < length; base += packed_lines::kChunk) {
     std::uint64_t ends = lineEnds.At(base);
     while (ends) {
       const std::size_t end = base + static_cast<unsigned>(std::countr_zero(ends));
       ends &= ends - 1;
-      if (end != lineStart) line(lineStart, end);
+      if (end != lineStart && !line(from + lineStart, from + end)) return false;
       lineStart = end + 1 + ((lineEnds.crlf() >> (end - base)) & 1);
     }
   }
-  if (lineStart < size) line(lineStart, size);
+  return lineStart >= length || line(from + lineStart, size);
+}
+
+// The start of the first line at or after `from` whose flag byte shares
+// nothing (its low 4 bits 0), or `size` when there is none. From such a
+// line on, the words unpack without the ones before them. A line starts
+// after a CR or an LF; the CR of a CR LF is followed by LF, which is no such
+// flag byte.
+inline std::size_t NextFreshLine(const char* data, std::size_t from, std::size_t size) {
+  constexpr std::uint64_t kTop = 0x8080808080808080u;
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  const auto zeroBytes = [](std::uint64_t x) { return ~(((x & ~kTop) + ~kTop) | x) & kTop; };
+  for (std::size_t at = std::max<std::size_t>(from, 1); at < size; at += 8) {
+    std::uint64_t here, before;
+    std::memcpy(&here, data + at, 8);
+    std::memcpy(&before, data + at - 1, 8);
+    const std::uint64_t fresh = zeroBytes(here & (0x0F * kOnes));
+    const std::uint64_t afterEnd =
+        zeroBytes(before ^ ('\n' * kOnes)) | zeroBytes(before ^ ('\r' * kOnes));
+    if (const std::uint64_t found = fresh & afterEnd) {
+      return std::min(size, at + static_cast<std::size_t>(std::countr_zero(found)) / 8);
+    }
+  }
+  return size;
 }
 
 }  // namespace quorvel

@@ -124,31 +124,48 @@ const TWordStore& TWordStore::Indexed() const {
 }
 
 // The lines unpacked in sequence, as NoteEntries unpacks the entries they
-// make, handing out the words that Walk would over all of them.
-void TWordStore::ScanText(std::size_t minLength, std::size_t maxLength, TWordVisitor visit,
-                          void* context) const {
+// make, handing out the words that Walk would over all of them. A word that
+// shares nothing with the one before it begins a block of its initial, up
+// to the next line that shares nothing: every word between keeps its first
+// letter. The block of an initial not wanted is passed over unread.
+void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* context) const {
   const char* data = packed_->text.data();
+  const std::size_t size = packed_->size;
+  const std::uint32_t initials = range.initials;
+  const auto wanted = [initials](unsigned char initial) {
+    const unsigned slot = initial - unsigned{'a'};
+    return slot < 26 && ((initials >> slot) & 1) != 0;
+  };
   THead head;
   std::size_t length = 0;  // of the word before
+  std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
-  ForEachPackedLine(
-      data, packed_->size, [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
-        const std::size_t shared =
-            std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
-        head = UnpackStep(head, shared, data + begin + 1);
-        length = shared + (end - begin) - 1;
-        if (length < minLength || length > maxLength || length == 0) return;
-        if (!IsInitial(static_cast<unsigned char>(head.low))) return;
-        if (length <= kHeadBytes) {
-          std::memcpy(word, &head, kHeadBytes);
-          visit(context, std::string_view(word, length));
-        } else {
-          longWord.assign(reinterpret_cast<const char*>(&head), kHeadBytes);
-          longWord.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
-          visit(context, longWord);
-        }
-      });
+  const auto line = [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+    const std::size_t shared =
+        std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
+    head = UnpackStep(head, shared, data + begin + 1);
+    length = shared + (end - begin) - 1;
+    const auto initial = static_cast<unsigned char>(head.low);
+    if (shared == 0 && length != 0 && !wanted(initial)) [[unlikely]] {
+      blockEnd = end;
+      return false;
+    }
+    if (length < range.minLength || length > range.maxLength || length == 0) return true;
+    if (!wanted(initial)) return true;
+    if (length <= kHeadBytes) {
+      std::memcpy(word, &head, kHeadBytes);
+      visit(context, std::string_view(word, length));
+    } else {
+      longWord.assign(reinterpret_cast<const char*>(&head), kHeadBytes);
+      longWord.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+      visit(context, longWord);
+    }
+    return true;
+  };
+  for (std::size_t from = 0; from < size && !WalkPackedLines(data, from, size, line);) {
+    from = NextFreshLine(data, blockEnd + 1, size);
+  }
 }
 
 // Unpacks every entry in sequence: a word is min(S, length of the word
@@ -296,8 +313,8 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
   if (packed_) {
     // Once the entries are made, their notes find the words faster.
     if (first == 'a' && last == 'z' && !packed_->made.load(std::memory_order_acquire)) {
-      if (range.minLength <= range.maxLength) {
-        ScanText(range.minLength, range.maxLength, visit, context);
+      if (range.minLength <= range.maxLength && range.initials != 0) {
+        ScanText(range, visit, context);
       }
       return;
     }
@@ -309,19 +326,19 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
       last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
-  Walk<false>(start, stop, range.minLength, range.maxLength, visit, context);
+  Walk<false>(start, stop, range.minLength, range.maxLength, range.initials, visit, context);
 }
 
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
                                  std::size_t maxLength) const {
   if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
-  return Walk<true>(from, to, minLength, maxLength, nullptr, nullptr);
+  return Walk<true>(from, to, minLength, maxLength, kEveryInitial, nullptr, nullptr);
 }
 
 void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
                             std::size_t maxLength, TWordVisitor visit, void* context) const {
   if (packed_) return Indexed().VisitWords(from, to, minLength, maxLength, visit, context);
-  Walk<false>(from, to, minLength, maxLength, visit, context);
+  Walk<false>(from, to, minLength, maxLength, kEveryInitial, visit, context);
 }
 
 // Only the noted lengths are read, 64 at a time, and only the words in
@@ -331,7 +348,8 @@ void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLen
 // the first word found when kFirstOnly, and `to` otherwise.
 template <bool kFirstOnly>
 std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLength,
-                             std::size_t maxLength, TWordVisitor visit, void* context) const {
+                             std::size_t maxLength, std::uint32_t initials, TWordVisitor visit,
+                             void* context) const {
   if (minLength > maxLength) return to;
   // 255 stands for every length from 255 on.
   const auto low = static_cast<std::uint8_t>(std::min<std::size_t>(minLength, 255));
@@ -362,6 +380,7 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
       }
       HeadAt(at, head);
       if (!IsInitial(static_cast<unsigned char>(head[0]))) continue;
+      if (((initials >> Slot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {

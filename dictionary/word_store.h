@@ -29,14 +29,19 @@ namespace quorvel {
 inline constexpr int kIndexSlots = 27;
 using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
 
+// Every initial a to z, a at bit 0.
+inline constexpr std::uint32_t kEveryInitial = (std::uint32_t{1} << 26) - 1;
+
 // Which words a scan hands out: those whose initial lies from `first` to
 // `last` (ASCII letters of either case; any other character selects nothing)
-// and whose length lies from `minLength` to `maxLength`.
+// and is one of `initials`, and whose length lies from `minLength` to
+// `maxLength`.
 struct TWordRange {
   char first = 'a';
   char last = 'z';
   std::size_t minLength = 0;
   std::size_t maxLength = SIZE_MAX;
+  std::uint32_t initials = kEveryInitial;
 };
 
 class TWordStore {
@@ -118,15 +123,14 @@ class TWordStore {
   // The store that holds the entries: this one, or the one made from the
   // packed text.
   const TWordStore& Indexed() const;
-  // A scan of every initial over the packed text's lines.
-  void ScanText(std::size_t minLength, std::size_t maxLength, TWordVisitor visit,
-                void* context) const;
+  // A scan from 'a' to 'z' over the packed text's lines.
+  void ScanText(const TWordRange& range, TWordVisitor visit, void* context) const;
 
   void NoteEntries();
   void IndexLetters();
   template <bool kFirstOnly>
   std::size_t Walk(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
-                   TWordVisitor visit, void* context) const;
+                   std::uint32_t initials, TWordVisitor visit, void* context) const;
   // Entry i's shared count as unpacking applies it (never more than the
   // word before has), its word's length, its word's first 16 bytes into
   // `head` (those past the word hold anything), its whole word.

@@ -12,7 +12,7 @@
 #include <map>
 #include <string>
 #include <string_view>
-#include <utility>
+#include <tuple>
 #include <vector>
 
 #include "dictionary/UDict.h"
@@ -57,10 +57,10 @@ std::vector<std::string> EntriesOf(const TDic& dic) {
   return entries;
 }
 
-std::vector<std::string> ScanAll(const TWordStore& store, std::size_t shortest,
-                                 std::size_t longest) {
+std::vector<std::string> ScanAll(const TWordStore& store, std::size_t shortest, std::size_t longest,
+                                 std::uint32_t initials) {
   std::vector<std::string> words;
-  store.Scan({'a', 'z', shortest, longest},
+  store.Scan({'a', 'z', shortest, longest, initials},
              [&](std::string_view word) { words.emplace_back(word); });
   return words;
 }
@@ -129,9 +129,17 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Read again, the file's words scanned over its lines before its entries
   // are made.
   const TWordStore lines = ReadWordStore("/fuzz/input");
-  for (const auto& [shortest, longest] :
-       {std::pair<std::size_t, std::size_t>{0, SIZE_MAX}, {1, 3}, {4, 4}, {16, 300}}) {
-    Check(ScanAll(lines, shortest, longest) == ScanAll(dic.Store(), shortest, longest));
+  // Some initials too: the scan of the text passes over the others' blocks.
+  const std::uint32_t some = static_cast<std::uint32_t>(size * 0x9E3779B9u) & kEveryInitial;
+  for (const auto& [shortest, longest, initials] :
+       {std::tuple<std::size_t, std::size_t, std::uint32_t>{0, SIZE_MAX, kEveryInitial},
+        {1, 3, kEveryInitial},
+        {4, 4, kEveryInitial},
+        {16, 300, kEveryInitial},
+        {0, SIZE_MAX, some},
+        {2, 8, 0x3F0u}}) {
+    Check(ScanAll(lines, shortest, longest, initials) ==
+          ScanAll(dic.Store(), shortest, longest, initials));
   }
 
   std::vector<std::string> results;

@@ -12,16 +12,13 @@ namespace quorvel {
 // Calls `visit(word)` with every word of `store` whose initial is one of
 // `initials` (a at bit 0) and whose length lies from `minLength` to
 // `maxLength`, in dictionary order. The view is valid only during the call.
-// One scan of every initial: a store made from a packed file answers that
-// without making its entries, and it finds the words of a file whose
-// initials come in any order.
+// One scan from a to z: a store made from a packed file answers that without
+// making its entries, and it finds the words of a file whose initials come
+// in any order.
 template <typename TVisit>
 void ScanInitials(const TWordStore& store, std::uint32_t initials, std::size_t minLength,
                   std::size_t maxLength, TVisit&& visit) {
-  if (initials == 0) return;
-  store.Scan({'a', 'z', minLength, maxLength}, [&](std::string_view word) {
-    if ((initials >> (word[0] - 'a')) & 1) visit(word);
-  });
+  store.Scan({'a', 'z', minLength, maxLength, initials}, visit);
 }
 
 }  // namespace quorvel

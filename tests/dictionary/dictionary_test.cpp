@@ -763,9 +763,40 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
       "pot\r\n\x92s\r\n\x80",  // marks, a last line of one byte
       "\r\n\r\n",
       "",
+      // Blocks of initials passed over: after CR LF, after a lone CR, with
+      // marks on the flag that shares nothing, after an empty word.
+      "\x80"
+      "cab\r\n\x82t\r\n\x80"
+      "dog\r\n\x81ig\r\n\x80"
+      "tab\r\n",
+      "\x80"
+      "ant\r\x80"
+      "bee\r\x81"
+      "at\r\x80"
+      "cow\n",
+      "\x80"
+      "ant\r\n\xA0"
+      "bee\r\n\x90"
+      "cow\r\n",
+      "\x80"
+      "ant\r\n\x80\r\n\x83xyz\r\n\x82"
+      "a\r\n\x80"
+      "yak\r\n",
   };
-  const TWordRange ranges[] = {{'a', 'z', 0, SIZE_MAX}, {'A', 'Z', 1, 255}, {'a', 'z', 3, 3},
-                               {'a', 'z', 17, 400},     {'a', 'z', 0, 0},   {'a', 'z', 5, 3}};
+  const auto initials = [](std::string_view letters) {
+    std::uint32_t mask = 0;
+    for (const char c : letters) mask |= std::uint32_t{1} << (c - 'a');
+    return mask;
+  };
+  const TWordRange ranges[] = {{'a', 'z', 0, SIZE_MAX},
+                               {'A', 'Z', 1, 255},
+                               {'a', 'z', 3, 3},
+                               {'a', 'z', 17, 400},
+                               {'a', 'z', 0, 0},
+                               {'a', 'z', 5, 3},
+                               {'a', 'z', 0, SIZE_MAX, initials("ct")},
+                               {'a', 'z', 1, 3, initials("bdxy")},
+                               {'a', 'z', 0, SIZE_MAX, 0}};
   for (const std::string& text : texts) {
     const TWordStore streamed = storeOf(text);
     const TWordStore indexed = storeOf(text);
@@ -787,6 +818,10 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
     EXPECT_EQ(shared.Entries().Stamp(), sharer.Entries().Stamp());  // one set of entries
   }
   EXPECT_EQ(scan(storeOf(texts[0]), ranges[0]), (Words{"cab", "cat", "cats", "cow", "dog"}));
+  EXPECT_EQ(scan(storeOf(texts[9]), ranges[6]), (Words{"cab", "cat", "tab"}));
+  EXPECT_EQ(scan(storeOf(texts[10]), ranges[7]), (Words{"bee", "bat"}));
+  EXPECT_EQ(scan(storeOf(texts[11]), ranges[6]), (Words{"cow"}));
+  EXPECT_EQ(scan(storeOf(texts[12]), ranges[7]), (Words{"xyz", "xya", "yak"}));
   EXPECT_EQ(scan(storeOf(texts[5]), {'a', 'z', 17, 400}),
             (Words{"abcdefghijklmnopqrst", "abcdefghijklmnouvw", longWord, "qqqqqqqqqqqqqqqqq"}));
 }
