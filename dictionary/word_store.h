@@ -4,8 +4,8 @@
 // 16 bytes of every 4th, see docs/ARCHITECTURE.md), and hands the words of a
 // range to a visitor. It keeps no iteration state, so any number of scans
 // may read one store at once; TDic adds the cursor. A store made from a
-// packed file's text makes all that only when first asked for it: a scan of
-// every initial before then reads the text's lines where they lie.
+// packed file's text makes all that only when first asked for it: a scan
+// from a to z before then reads the text's lines where they lie.
 #pragma once
 
 #include <array>
@@ -63,11 +63,11 @@ class TWordStore {
   // dictionary this system packs holds them when they come sorted.
   static TWordStore FromWords(const std::vector<std::string>& words);
   // The store of a packed dictionary file's bytes as read, line ends and
-  // all (see packed_lines.h). Until something asks for more than a scan of
-  // every initial, the entries, the index and the notes are not made: such
-  // a scan reads the lines where they lie, in one pass, which costs less
-  // than making them. The first other question makes them, from a copy of
-  // the text, once for the store and all its copies.
+  // all (see packed_lines.h). Until something asks for more than a scan
+  // from a to z (of any initials), the entries, the index and the notes are
+  // not made: such a scan reads the lines where they lie, in one pass, which
+  // costs less than making them. The first other question makes them, from
+  // a copy of the text, once for the store and all its copies.
   static TWordStore FromPackedText(TFileBytes text);
 
   // Makes the entries, the index and the notes now, for a holder that will
