@@ -1,6 +1,5 @@
 #include "dictionary/packed_lines.h"
 
-#include <bit>
 #include <cstdint>
 #include <cstring>
 
@@ -37,11 +36,6 @@ std::size_t CountLineEnds(const char* data, std::size_t size) {
 
 }  // namespace
 
-// Entries are a few bytes long, so a byte-by-byte loop would spend its time
-// on mispredicted branches at line ends. Instead the line ends of 64 bytes
-// at a time become a bit mask, and each line moves down with one fixed
-// 16-byte copy once the text has shrunk far enough behind the reading
-// position that the copy cannot overwrite unread bytes.
 std::size_t PadPackedText(TFileBytes& bytes) {
   const std::size_t size = TextSize(bytes);
   bytes.resize(size);
@@ -49,44 +43,36 @@ std::size_t PadPackedText(TFileBytes& bytes) {
   return size;
 }
 
+// Entries are a few bytes long, so a byte-by-byte loop would spend its time
+// on mispredicted branches at line ends. Instead WalkPackedLines finds the
+// line ends of 64 bytes at a time as a bit mask, and each line moves down
+// with one fixed 16-byte copy once the text has shrunk far enough behind the
+// reading position that the copy cannot overwrite unread bytes.
 TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
   const std::size_t size = PadPackedText(bytes);
   char* data = bytes.data();
 
-  // starts[k] is written ahead of knowing whether line k is empty, hence
-  // one slot beyond the most entries there can be.
-  TEntryList::TStarts starts(CountLineEnds(data, size) + 3);
+  TEntryList::TStarts starts(CountLineEnds(data, size) + 2);
   starts[0] = 0;
   // A pointer of its own: the stores into the text could otherwise be
   // taken to change the vector's, which would then be read for every line.
   std::uint32_t* const lineStarts = starts.data();
   std::size_t k = 1;
   std::size_t out = 0;
-  std::size_t lineStart = 0;
-  const auto moveLine = [&](std::size_t end) {
-    const std::size_t length = end - lineStart;
-    if (length <= 16 && out + 16 <= end + 1) [[likely]] {
-      char chunk[16];
-      std::memcpy(chunk, data + lineStart, 16);
-      std::memcpy(data + out, chunk, 16);
-    } else {
-      MoveDown(data + out, data + lineStart, length);
-    }
-    out += length;
-    lineStarts[k] = static_cast<std::uint32_t>(out);
-    k += length != 0;
-  };
-  TLineEnds lineEnds(data, size);
-  for (std::size_t base = 0; base < size; base += kChunk) {
-    std::uint64_t ends = lineEnds.At(base);
-    while (ends) {
-      const unsigned bit = static_cast<unsigned>(std::countr_zero(ends));
-      ends &= ends - 1;
-      moveLine(base + bit);
-      lineStart = base + bit + 1 + ((lineEnds.crlf() >> bit) & 1);
-    }
-  }
-  if (lineStart < size) moveLine(size);
+  WalkPackedLines(
+      data, 0, size, [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+        const std::size_t length = end - begin;
+        if (length <= 16 && out + 16 <= end + 1) [[likely]] {
+          char chunk[16];
+          std::memcpy(chunk, data + begin, 16);
+          std::memcpy(data + out, chunk, 16);
+        } else {
+          MoveDown(data + out, data + begin, length);
+        }
+        out += length;
+        lineStarts[k++] = static_cast<std::uint32_t>(out);
+        return true;
+      });
   starts.resize(k);
   bytes.resize(out);
   return starts;
