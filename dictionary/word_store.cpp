@@ -83,6 +83,19 @@ TWordStore TWordStore::FromWords(const std::vector<std::string>& words) {
   return TWordStore(std::move(entries));
 }
 
+namespace {
+
+// The store of the entries that a packed text's lines make, split where
+// they lie.
+TWordStore StoreOfLines(TFileBytes text) {
+  TEntryList::TStarts starts = SplitPackedLines(text);
+  TEntryList entries;
+  entries.AssignAscending(std::move(text), std::move(starts));
+  return TWordStore(std::move(entries));
+}
+
+}  // namespace
+
 TWordStore TWordStore::FromPackedText(TFileBytes text) {
   TWordStore store;
   store.packed_ = std::make_shared<TPackedText>();
@@ -96,10 +109,7 @@ void TWordStore::Index() {
   if (packed_.use_count() == 1 && !packed_->made.load(std::memory_order_acquire)) {
     TFileBytes text = std::move(packed_->text);
     packed_.reset();
-    TEntryList::TStarts starts = SplitPackedLines(text);
-    TEntryList entries;
-    entries.AssignAscending(std::move(text), std::move(starts));
-    *this = TWordStore(std::move(entries));
+    *this = StoreOfLines(std::move(text));
     return;
   }
   TWordStore indexed = Indexed();  // a copy first: the assignment frees the text's store
@@ -114,10 +124,7 @@ const TWordStore& TWordStore::Indexed() const {
     bytes.reserve(packed.size + kPackedLinesSpare + TEntryList::kPadding);
     bytes.resize(packed.size);
     if (packed.size != 0) std::memcpy(bytes.data(), packed.text.data(), packed.size);
-    TEntryList::TStarts starts = SplitPackedLines(bytes);
-    TEntryList entries;
-    entries.AssignAscending(std::move(bytes), std::move(starts));
-    packed.indexed = std::make_unique<const TWordStore>(std::move(entries));
+    packed.indexed = std::make_unique<const TWordStore>(StoreOfLines(std::move(bytes)));
     packed.made.store(true, std::memory_order_release);
   });
   return *packed.indexed;
