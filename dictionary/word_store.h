@@ -35,7 +35,10 @@ inline constexpr std::uint32_t kEveryInitial = (std::uint32_t{1} << 26) - 1;
 // Which words a scan hands out: those whose initial lies from `first` to
 // `last` (ASCII letters of either case; any other character selects nothing)
 // and is one of `initials`, and whose length lies from `minLength` to
-// `maxLength`.
+// `maxLength`. A search for some initials names them in `initials` rather
+// than in ranges of first and last letters: a store made from a packed file
+// answers a range from a to z without making its entries, and finds the
+// words of a file whose initials come in any order.
 struct TWordRange {
   char first = 'a';
   char last = 'z';

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "search/dictionary_words.h"
+#include "dictionary/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -86,7 +86,7 @@ std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& 
   const TLanes phrase(left);
   const TLetterSet letters(left.Mask());
   std::vector<TCandidate> found;
-  ScanInitials(store, left.Mask(), query.shortest, left.Total(), [&](std::string_view word) {
+  store.Scan({'a', 'z', query.shortest, left.Total(), left.Mask()}, [&](std::string_view word) {
     if (!letters.Holds(word)) return;
     const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
     const TLanes lanes(*counts);

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "search/dictionary_words.h"
+#include "dictionary/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -15,7 +15,7 @@ std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery
     const std::uint32_t allowed = rack.letters.Mask();
     const TLetterSet letters(allowed);
     const std::uint32_t required = TRackLetters(query.required).letters.Mask();
-    ScanInitials(store, allowed, query.shortest, SIZE_MAX, [&](std::string_view word) {
+    store.Scan({'a', 'z', query.shortest, SIZE_MAX, allowed}, [&](std::string_view word) {
       if (letters.Holds(word) && (*LetterMaskOf(word) & required) == required) {
         found.push_back(Capitalise(word));
       }

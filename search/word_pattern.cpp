@@ -1,7 +1,6 @@
 #include "search/word_pattern.h"
 
 #include "dictionary/word_store.h"
-#include "search/dictionary_words.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -152,16 +151,16 @@ std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatc
   const std::uint32_t without = TRackLetters(query.without).letters.Mask();
   const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   std::vector<std::string> found;
-  ScanInitials(store, pattern.Initials(), pattern.ShortestWord(), longest,
-               [&](std::string_view word) {
-                 if (!pattern.Matches(word)) return;
-                 if (with != 0 || without != 0) {
-                   // A word that matches holds letters alone.
-                   const std::uint32_t letters = *LetterMaskOf(word);
-                   if ((letters & with) != with || (letters & without) != 0) return;
-                 }
-                 found.push_back(Capitalise(word));
-               });
+  store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
+             [&](std::string_view word) {
+               if (!pattern.Matches(word)) return;
+               if (with != 0 || without != 0) {
+                 // A word that matches holds letters alone.
+                 const std::uint32_t letters = *LetterMaskOf(word);
+                 if ((letters & with) != with || (letters & without) != 0) return;
+               }
+               found.push_back(Capitalise(word));
+             });
   return found;
 }
 
