@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"

@@ -4,7 +4,7 @@
 #include <memory>
 #include <unordered_map>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
