@@ -1,8 +1,10 @@
-// The answers of one search as the finder holds them: every line's text in
-// one buffer, one after another without line ends, and where each line ends.
-// Millions of phrases cost little more than their text this way; a list of
-// strings would cost several times as much. Qt-free, so the tests and the
-// benchmark read it without a window.
+// The answers of one search as the finder holds them: the lines' text one
+// after another without line ends, and where each line ends. Millions of
+// phrases cost little more than their text this way; a list of strings would
+// cost several times as much. The text lies in blocks of a megabyte that are
+// never moved, so a growing answer is never copied to a larger buffer, which
+// would hold up the window while it streams in. Qt-free, so the tests and
+// the benchmark read it without a window.
 #pragma once
 
 #include <cstddef>
@@ -40,11 +42,8 @@ class TAnswerList {
   std::size_t size() const { return ends_.size(); }
   bool empty() const { return ends_.empty(); }
 
-  // Line `row` (below size()); valid until the list changes.
-  std::string_view Line(std::size_t row) const {
-    const std::uint32_t begin = row == 0 ? 0 : ends_[row - 1];
-    return std::string_view(text_).substr(begin, ends_[row] - begin);
-  }
+  // Line `row` (below size()); valid until the list is cleared.
+  std::string_view Line(std::size_t row) const;
   // Whether line `row` carries a mark.
   bool Marked(std::size_t row) const;
 
@@ -59,14 +58,20 @@ class TAnswerList {
   std::string Text() const { return Text(0, size()); }
 
   // The bytes the list holds on the heap, for the benchmark.
-  std::size_t Bytes() const {
-    return text_.capacity() + ends_.capacity() * sizeof(std::uint32_t) +
-           marked_.capacity() * sizeof(std::uint32_t);
-  }
+  std::size_t Bytes() const;
 
  private:
-  std::string text_;
-  std::vector<std::uint32_t> ends_;
+  static constexpr std::size_t kBlock = std::size_t{1} << 20;
+
+  void AddLine(std::string_view line);
+
+  // A line lies whole in one block; a block holds at least kBlock bytes, or
+  // one longer line.
+  std::vector<std::string> blocks_;
+  // Where each block's text begins in the lines' text taken as a whole.
+  std::vector<std::uint32_t> blockStarts_;
+  std::uint32_t size_ = 0;           // the bytes of text in all
+  std::vector<std::uint32_t> ends_;  // one past each line's last byte, in the whole
   std::vector<std::uint32_t> marked_;
 };
 

@@ -229,6 +229,21 @@ TEST(AnswerList, HoldsLinesAndMarksAcrossBatches) {
   EXPECT_EQ(list.Text(), "");
 }
 
+TEST(AnswerList, LinesKeepTheirTextAcrossBlocksAndLongerThanABlock) {
+  // Lines of 300 kB fill a block of a megabyte in three; one of 1.5 MB
+  // needs a block of its own.
+  TAnswerList list;
+  std::vector<std::string> lines;
+  for (int i = 0; i < 8; ++i) lines.push_back(std::string(300000, static_cast<char>('a' + i)));
+  lines.insert(lines.begin() + 4, std::string(1500000, 'z'));
+  lines.insert(lines.begin() + 2, "");
+  TAnswerBatch batch;
+  for (const std::string& line : lines) batch.Add(line);
+  ASSERT_TRUE(list.Append(batch));
+  ASSERT_EQ(list.size(), lines.size());
+  for (std::size_t row = 0; row < lines.size(); ++row) EXPECT_EQ(list.Line(row), lines[row]) << row;
+}
+
 TEST(AnswerList, ALineCostsItsTextAndFourBytes) {
   TAnswerList list;
   TAnswerBatch batch;
