@@ -1,7 +1,6 @@
 #include "cli/command_support.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -10,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
@@ -270,11 +270,7 @@ CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& l
                              const std::string& help) {
   return command
       .add_option_function<std::string>(
-          name,
-          [&letter](const std::string& value) {
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
-          },
-          help)
+          name, [&letter](const std::string& value) { letter = LowercaseOf(value[0]); }, help)
       ->check(OneLetter())
       ->type_name("C");
 }

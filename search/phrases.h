@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bits.h"
 #include "search/search_table.h"
 
 namespace quorvel {
@@ -68,7 +69,7 @@ void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPh
 std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query);
 
 // A number of lines. Counts that do not fit stay at the largest value.
-__extension__ typedef unsigned __int128 TPhraseCount;
+using TPhraseCount = TUint128;
 
 // How many lines ForEachPhrase would give, by their number of words: entry k
 // counts the lines of k words (entry 0 is always 0). Computed over letter
