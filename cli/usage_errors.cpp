@@ -3,6 +3,9 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "cli/command_support.h"
 
 namespace quorvel::cli {
 namespace {
@@ -131,6 +134,18 @@ std::optional<std::string> OwnWords(const CLI::ParseError& error, CLI::App* comm
   return std::nullopt;
 }
 
+// The long option of `command` nearest to `arg` ("--wiht"), when one is
+// near; a short one ("-x") is too short to tell what was meant.
+std::optional<std::string> NearestOption(const CLI::App& command, const std::string& arg) {
+  if (!arg.starts_with("--")) return std::nullopt;
+  const std::string name = arg.substr(0, arg.find('='));
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& l : option->get_lnames()) names.push_back("--" + l);
+  }
+  return NearestName(name, names);
+}
+
 }  // namespace
 
 std::string UsageErrorText(const CLI::ParseError& error, CLI::App* command) {
@@ -142,6 +157,9 @@ std::string UsageErrorText(const CLI::ParseError& error, CLI::App* command) {
       if (arg == "--" && !optionsEnded) {
         optionsEnded = true;
       } else if (arg.starts_with('-') && !optionsEnded) {
+        if (const std::optional<std::string> near = NearestOption(*command, arg)) {
+          return "unknown option '" + arg + "'; did you mean '" + *near + "'?";
+        }
         const CLI::App* program = command->get_parent();
         return "unknown option '" + arg +
                "'; to pass a word or file name that starts with '-', put '--' before it: " +

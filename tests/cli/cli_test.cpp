@@ -209,6 +209,11 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"match", "-d", dic, "[a1]"},
        "match: '1' in pattern '[a1]' is not a letter, which a set must hold"},
       {{"match", "-d", dic, "--with", "r?", "*"}, "match: --with: '?' in 'r?' is not a letter"},
+      // What no word can answer is said, not left to look like no answer.
+      {{"match", "-d", dic, "l?ck", "--with", "k", "--without", "K"},
+       "match: 'k' is in both --with and --without, so no word matches"},
+      {{"variants", "-d", dic, ""}, "variants: the base word must not be empty"},
+      {{"variants", "-d", dic, "lick", ""}, "variants: the base word must not be empty"},
       {{"match", "-d", dic, "--without", "a-e", "*"},
        "match: --without: '-' in 'a-e' is not a letter"},
       {{"anagram", "-d", dic}, "LETTERS is required"},
