@@ -175,8 +175,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::string message;  // the first line of stderr
   } const cases[] = {
       {{},
-       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases or "
-       "check"},
+       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases, "
+       "contains or check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
@@ -300,8 +300,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "quorvel-cli: " + c.message);
     // A mistake in a command's line points to that command's help.
-    const std::set<std::string> commands{"variants", "pack", "words",   "ladder", "match",
-                                         "anagram",  "rack", "phrases", "check"};
+    const std::set<std::string> commands{"variants", "pack", "words",   "ladder",   "match",
+                                         "anagram",  "rack", "phrases", "contains", "check"};
     const std::string help = !c.args.empty() && commands.contains(c.args.front())
                                  ? c.args.front() + " --help"
                                  : "--help";
