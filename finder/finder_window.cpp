@@ -37,38 +37,6 @@ QString Text(std::string_view bytes) {
 
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
 
-QSpinBox* LengthBox(int value, int lowest, const QString& name) {
-  auto* box = new QSpinBox;
-  box->setRange(lowest, 255);
-  box->setValue(value);
-  box->setAccessibleName(name);
-  return box;
-}
-
-QLineEdit* LettersEdit(const QString& name, const QString& hint) {
-  auto* edit = new QLineEdit;
-  edit->setAccessibleName(name);
-  edit->setPlaceholderText(hint);
-  return edit;
-}
-
-// A row of labelled options.
-QWidget* OptionRow(const std::vector<std::pair<QString, QWidget*>>& fields) {
-  auto* page = new QWidget;
-  auto* row = new QHBoxLayout(page);
-  row->setContentsMargins(0, 0, 0, 0);
-  for (const auto& [label, field] : fields) {
-    if (!label.isEmpty()) {
-      auto* caption = new QLabel(label);
-      caption->setBuddy(field);
-      row->addWidget(caption);
-    }
-    row->addWidget(field);
-  }
-  row->addStretch(1);
-  return page;
-}
-
 }  // namespace
 
 QColor ErrorColour(const QPalette& palette) {
@@ -113,7 +81,7 @@ void TFinderWindow::CreateControls() {
   auto* column = new QVBoxLayout(central);
 
   ModeBox = new QComboBox;
-  for (const TModeInfo& info : Modes()) ModeBox->addItem(QString::fromUtf8(info.title));
+  for (const TModeInfo& info : Modes()) ModeBox->addItem(Text(ModeTitle(info.mode)));
   ModeBox->setAccessibleName(QStringLiteral("Mode"));
   QueryEdit = new QLineEdit;
   QueryEdit->setAccessibleName(QStringLiteral("Query"));
@@ -171,45 +139,60 @@ void TFinderWindow::CreateControls() {
 QWidget* TFinderWindow::CreateOptionPages() {
   OptionsStack = new QStackedWidget;
   OptionsStack->setAccessibleName(QStringLiteral("Options"));
-  WithEdit = LettersEdit(QStringLiteral("Letters every word holds"), QStringLiteral("letters"));
-  WithoutEdit = LettersEdit(QStringLiteral("Letters no word holds"), QStringLiteral("letters"));
-  RackShortestBox = LengthBox(2, 1, QStringLiteral("Shortest rack word"));
-  BeeShortestBox = LengthBox(4, 1, QStringLiteral("Shortest Spelling Bee word"));
-  PhraseWordsBox = LengthBox(0, 0, QStringLiteral("Most words in a phrase"));
-  PhraseWordsBox->setMaximum(64);
-  PhraseWordsBox->setSpecialValueText(QStringLiteral("any"));
-  PhraseShortestBox = LengthBox(1, 1, QStringLiteral("Shortest word in a phrase"));
-  PhraseWithEdit = LettersEdit(QStringLiteral("Words every phrase holds"), QStringLiteral("words"));
-  DistinctBox = new QCheckBox(QStringLiteral("&Distinct words"));
-  CountsBox = new QCheckBox(QStringLiteral("&Counts only"));
-
   for (const TModeInfo& info : Modes()) {
-    QWidget* page = nullptr;
-    switch (info.mode) {
-      case TFinderMode::Pattern:
-        page = OptionRow({{QStringLiteral("Must &hold:"), WithEdit},
-                          {QStringLiteral("Must &not hold:"), WithoutEdit}});
-        break;
-      case TFinderMode::Rack:
-        page = OptionRow({{QStringLiteral("&Shortest word:"), RackShortestBox}});
-        break;
-      case TFinderMode::SpellingBee:
-        page = OptionRow({{QStringLiteral("&Shortest word:"), BeeShortestBox}});
-        break;
-      case TFinderMode::Phrases:
-        page = OptionRow({{QStringLiteral("Most &words:"), PhraseWordsBox},
-                          {QStringLiteral("&Shortest word:"), PhraseShortestBox},
-                          {QStringLiteral("W&ith:"), PhraseWithEdit},
-                          {QString(), DistinctBox},
-                          {QString(), CountsBox}});
-        break;
-      default:
-        page = OptionRow({});
-        break;
+    auto* page = new QWidget;
+    auto* row = new QHBoxLayout(page);
+    row->setContentsMargins(0, 0, 0, 0);
+    for (const TFieldSpec* field : OptionFields(info.mode)) {
+      const QString title = Text(field->title);
+      const QString initial = Text(OptionDefault(info.mode, *field));
+      QWidget* control = nullptr;
+      switch (field->kind) {
+        case TFieldKind::Number: {
+          auto* box = new QSpinBox;
+          box->setRange(static_cast<int>(field->lowest), static_cast<int>(field->highest));
+          box->setValue(initial.toInt());
+          connect(box, &QSpinBox::valueChanged, this, &TFinderWindow::StartSearch);
+          control = box;
+          break;
+        }
+        case TFieldKind::Flag: {
+          auto* box = new QCheckBox(title);
+          connect(box, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
+          control = box;
+          break;
+        }
+        default: {
+          auto* edit = new QLineEdit;
+          edit->setPlaceholderText(Text(field->label).toLower());
+          if (field->kind == TFieldKind::Letter) edit->setMaxLength(1);
+          connect(edit, &QLineEdit::textChanged, this, &TFinderWindow::StartSearch);
+          control = edit;
+          break;
+        }
+      }
+      control->setAccessibleName(title);
+      control->setToolTip(Text(field->help));
+      if (field->kind != TFieldKind::Flag) {
+        auto* caption = new QLabel(title + QStringLiteral(":"));
+        caption->setBuddy(control);
+        row->addWidget(caption);
+      }
+      row->addWidget(control,
+                     field->kind == TFieldKind::Flag || field->kind == TFieldKind::Number ? 0 : 1);
+      options_.push_back({info.mode, field, control});
     }
+    row->addStretch(1);
     OptionsStack->addWidget(page);
   }
   return OptionsStack;
+}
+
+QWidget* TFinderWindow::OptionControl(TFinderMode mode, std::string_view id) const {
+  for (const TOptionControl& option : options_) {
+    if (option.mode == mode && option.field->id == id) return option.widget;
+  }
+  return nullptr;
 }
 
 void TFinderWindow::CreateMenus() {
@@ -237,7 +220,7 @@ void TFinderWindow::CreateMenus() {
   modeActions_ = new QActionGroup(this);
   for (std::size_t i = 0; i < kModeCount; ++i) {
     const TModeInfo& info = Modes()[i];
-    QAction* action = modes->addAction(QString::fromUtf8(info.title));
+    QAction* action = modes->addAction(Text(ModeTitle(info.mode)));
     action->setCheckable(true);
     action->setShortcut(QKeySequence(QStringLiteral("Ctrl+%1").arg(i + 1)));
     modeActions_->addAction(action);
@@ -258,15 +241,6 @@ void TFinderWindow::ConnectControls() {
   });
   connect(QueryEdit, &QLineEdit::returnPressed, this, &TFinderWindow::RememberQuery);
   QueryEdit->installEventFilter(this);
-  for (QLineEdit* edit : {WithEdit, WithoutEdit, PhraseWithEdit}) {
-    connect(edit, &QLineEdit::textChanged, this, &TFinderWindow::StartSearch);
-  }
-  for (QSpinBox* box : {RackShortestBox, BeeShortestBox, PhraseWordsBox, PhraseShortestBox}) {
-    connect(box, &QSpinBox::valueChanged, this, &TFinderWindow::StartSearch);
-  }
-  for (QCheckBox* box : {DistinctBox, CountsBox}) {
-    connect(box, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
-  }
   connect(&runner_, &TSearchRunner::BatchReady, this, &TFinderWindow::OnBatch);
   connect(&runner_, &TSearchRunner::Finished, this, &TFinderWindow::OnFinished);
   connect(AnswerView, &QListView::doubleClicked, this, [this](const QModelIndex& index) {
@@ -296,9 +270,7 @@ void TFinderWindow::LoadDictionary(const std::optional<std::string>& file) {
 }
 
 void TFinderWindow::TakeStore() {
-  TWordStore store = WordDic->Store();
-  store.Index();
-  store_ = std::make_shared<const TWordStore>(std::move(store));
+  store_ = WordDic->SharedStore();
   const QString name = WordDic->Loaded ? Text(WordDic->FileName) : QStringLiteral("No word list");
   const QString count = QString::fromStdString(CountLine(TFinderMode::Words, store_->size()));
   DictionaryLabel->setText(name + QStringLiteral(" \u2014 ") + count);
@@ -308,15 +280,18 @@ TFinderQuery TFinderWindow::Query() const {
   TFinderQuery query;
   query.mode = Mode();
   query.text = Bytes(QueryEdit->text());
-  query.options.with = Bytes(WithEdit->text());
-  query.options.without = Bytes(WithoutEdit->text());
-  query.options.rackShortest = static_cast<unsigned>(RackShortestBox->value());
-  query.options.beeShortest = static_cast<unsigned>(BeeShortestBox->value());
-  query.options.phraseWords = static_cast<unsigned>(PhraseWordsBox->value());
-  query.options.phraseShortest = static_cast<unsigned>(PhraseShortestBox->value());
-  query.options.phraseWith = Bytes(PhraseWithEdit->text());
-  query.options.distinct = DistinctBox->isChecked();
-  query.options.counts = CountsBox->isChecked();
+  for (const TOptionControl& option : options_) {
+    if (option.mode != query.mode) continue;
+    std::string value;
+    if (const auto* box = qobject_cast<const QSpinBox*>(option.widget)) {
+      value = std::to_string(box->value());
+    } else if (const auto* check = qobject_cast<const QCheckBox*>(option.widget)) {
+      value = check->isChecked() ? "1" : "";
+    } else if (const auto* edit = qobject_cast<const QLineEdit*>(option.widget)) {
+      value = Bytes(edit->text());
+    }
+    query.options.emplace(std::string(option.field->id), value);
+  }
   return query;
 }
 
@@ -344,7 +319,7 @@ void TFinderWindow::SetQuery(const TFinderQuery& query) {
 
 void TFinderWindow::StartSearch() {
   const TFinderQuery query = Query();
-  const std::optional<TQueryFault> fault = CheckQuery(query);
+  const std::optional<TFinderFault> fault = CheckQuery(query);
   ShowFault(fault);
   model_->Clear();
   note_.reset();
@@ -360,7 +335,7 @@ void TFinderWindow::StartSearch() {
   ShowCount(QStringLiteral("\u2026"));
 }
 
-void TFinderWindow::ShowFault(const std::optional<TQueryFault>& fault) {
+void TFinderWindow::ShowFault(const std::optional<TFinderFault>& fault) {
   FaultLabel->setText(fault ? QString::fromStdString(fault->message) : QString());
   // The part at fault is underlined in the field itself, through the
   // formats an input method sets; they are relative to the cursor.
@@ -406,8 +381,11 @@ void TFinderWindow::OnFinished(const TBatchPointer& last, const TSearchEnd& end)
 }
 
 void TFinderWindow::ShowCount(const QString& suffix) {
+  const TAnswerList& answers = model_->Answers();
   const std::string line =
-      note_ ? *note_ : CountLine(Mode(), static_cast<std::uint64_t>(model_->Answers().size()));
+      note_ ? *note_
+            : CountLineFor(Query(), static_cast<std::uint64_t>(answers.size()),
+                           answers.empty() ? std::string_view() : answers.Line(answers.size() - 1));
   CountLabel->setText(QString::fromStdString(line) + suffix);
 }
 

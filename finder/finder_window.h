@@ -18,6 +18,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "finder/answer_model.h"
 #include "finder/finder_query.h"
@@ -53,16 +55,8 @@ class TFinderWindow final : public QMainWindow {
   QLabel* CountLabel;
   QListView* AnswerView;
   QLabel* DictionaryLabel;
-  // The options.
-  QLineEdit* WithEdit;
-  QLineEdit* WithoutEdit;
-  QSpinBox* RackShortestBox;
-  QSpinBox* BeeShortestBox;
-  QSpinBox* PhraseWordsBox;
-  QSpinBox* PhraseShortestBox;
-  QLineEdit* PhraseWithEdit;
-  QCheckBox* DistinctBox;
-  QCheckBox* CountsBox;
+  // The control of option `id` (a field of the mode's search), or nullptr.
+  QWidget* OptionControl(TFinderMode mode, std::string_view id) const;
 
   TFinderMode Mode() const { return static_cast<TFinderMode>(ModeBox->currentIndex()); }
   // The query the fields give now.
@@ -108,7 +102,7 @@ class TFinderWindow final : public QMainWindow {
   // Takes WordDic's words as the store the searches read.
   void TakeStore();
   void StartSearch();
-  void ShowFault(const std::optional<TQueryFault>& fault);
+  void ShowFault(const std::optional<TFinderFault>& fault);
   void OnBatch(const TBatchPointer& batch);
   void OnFinished(const TBatchPointer& last, const TSearchEnd& end);
   void ShowCount(const QString& suffix);
@@ -117,6 +111,14 @@ class TFinderWindow final : public QMainWindow {
   void SaveHistory();
   // The line of the list at `index`, as it is copied.
   std::string LineAt(const QModelIndex& index) const;
+
+  // A control the table of searches asks for: one per option field of a mode.
+  struct TOptionControl {
+    TFinderMode mode;
+    const TFieldSpec* field;
+    QWidget* widget;
+  };
+  std::vector<TOptionControl> options_;
 
   TAnswerModel* model_;
   TSearchRunner runner_;

@@ -17,7 +17,7 @@ using TClock = std::chrono::steady_clock;
 // enough lines or has waited long enough: the window then takes a few
 // batches a second however fast the answers come, and sees the first ones
 // soon however slowly.
-class TBatchingSink final : public TAnswerSink {
+class TBatchingSink final : public TLineSink {
  public:
   static constexpr std::size_t kBatchLines = 16384;
   static constexpr auto kBatchWait = std::chrono::milliseconds(30);
@@ -40,6 +40,8 @@ class TBatchingSink final : public TAnswerSink {
     }
     return true;
   }
+
+  bool Cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
 
   // The lines not sent yet.
   TBatchPointer Rest() { return std::exchange(batch_, std::make_shared<TAnswerBatch>()); }

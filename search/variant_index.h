@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -107,5 +110,11 @@ class TWordsOfOneLength {
 // one range for all their lengths, looking each word up among the bases.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases);
+
+// The table's variant search: the fault of the base words (empty, or longer
+// than kLongestWord), and the variants of each.
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query);
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink);
 
 }  // namespace quorvel

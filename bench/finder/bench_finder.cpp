@@ -176,7 +176,10 @@ int main(int argc, char** argv) {
     }
   }
   for (std::size_t mode = 0; mode < byMode.size(); ++mode) {
-    if (!byMode[mode].empty()) Report(quorvel::finder::Modes()[mode].title, byMode[mode], 0, 0);
+    if (!byMode[mode].empty()) {
+      Report(quorvel::finder::ModeTitle(static_cast<TFinderMode>(mode)).c_str(), byMode[mode], 0,
+             0);
+    }
   }
   Report("modes 1-5, 7, 8 (200 queries)", all, 15, 50);
 

@@ -20,7 +20,7 @@ namespace {
 using testing::TTempDir;
 
 // Collects what a query gives; stops after `limit` lines.
-class TCollect final : public TAnswerSink {
+class TCollect final : public TLineSink {
  public:
   explicit TCollect(std::size_t limit = SIZE_MAX) : limit_(limit) {}
   bool Add(std::string_view line, bool marked) override {
@@ -60,9 +60,9 @@ using V = std::vector<std::string>;
 
 TEST(FinderQuery, EachModeAnswersAsTheCommandLinePrints) {
   TFinderQuery pattern = Query(TFinderMode::Pattern, "?a??");
-  pattern.options.without = "n";
+  pattern.options["without"] = "n";
   TFinderQuery rack = Query(TFinderMode::Rack, "tca?");
-  rack.options.rackShortest = 3;
+  rack.options["min"] = "3";
   const struct {
     TFinderQuery query;
     V expected;
@@ -84,29 +84,33 @@ TEST(FinderQuery, EachModeAnswersAsTheCommandLinePrints) {
 
 TEST(FinderQuery, SpellingBeeNeedsTheCentreLetterAndMarksPangrams) {
   TFinderQuery bee = Query(TFinderMode::SpellingBee, "tac");
-  bee.options.beeShortest = 3;
+  bee.options["min"] = "3";
   TCollect sink;
   RunQuery(Store(), bee, sink);
   EXPECT_EQ(sink.lines, (V{"TACT", "ACT", "CAT", "TAC", "TAT"}));
   EXPECT_EQ(sink.marks, (V{"TACT", "ACT", "CAT", "TAC"}));
-  bee.options.beeShortest = 4;
+  bee.options["min"] = "4";
   EXPECT_EQ(Answers(bee), V{"TACT"});
 }
 
 TEST(FinderQuery, PhrasesListOrCount) {
   TFinderQuery phrases = Query(TFinderMode::Phrases, "a cat");
   EXPECT_EQ(Answers(phrases), (V{"A ACT", "A CAT", "A TAC"}));
-  phrases.options.phraseShortest = 3;
+  phrases.options["min-length"] = "3";
   EXPECT_EQ(Answers(phrases), V{});
-  phrases.options.phraseShortest = 1;
-  phrases.options.phraseWords = 2;
-  phrases.options.phraseWith = "at";
+  phrases.options["min-length"] = "1";
+  phrases.options["words"] = "2";
+  phrases.options["with"] = "at";
   EXPECT_EQ(Answers(phrases), V{});
-  phrases.options.phraseWith = "";
-  phrases.options.counts = true;
+  phrases.options["with"] = "";
+  phrases.options["count"] = "1";
   std::optional<std::string> note;
   EXPECT_EQ(Answers(phrases, &note), (V{"2 words: 3", "total: 3"}));
-  EXPECT_EQ(note, "3 phrases in all");
+  EXPECT_EQ(note, std::nullopt);
+  EXPECT_EQ(CountLineFor(phrases, 2, "total: 3"), "3 phrases in all");
+  EXPECT_EQ(CountLineFor(phrases, 2, "total: 1234567"), "1,234,567 phrases in all");
+  phrases.options["count"] = "";
+  EXPECT_EQ(CountLineFor(phrases, 2, "total: 3"), "2 phrases");
 }
 
 TEST(FinderQuery, ASinkThatSaysStopEndsTheSearch) {
@@ -144,14 +148,14 @@ TEST(FinderQuery, FaultsNameThePartOfTheQueryAtFault) {
       {TFinderMode::Ladder, "cold warmer", "FROM and TO differ in length (4 and 6)", 5, 6},
       {TFinderMode::Ladder, "a b c d", "a ladder takes FROM and TO alone", 4, 3},
       {TFinderMode::Words, "1", "give a letter or two such as a-c", 0, 1},
-      {TFinderMode::Words, "c-a", "the range runs backwards: c comes after a", 0, 3},
-      {TFinderMode::Words, "a 5-3", "the lengths run backwards: 5 is more than 3", 2, 3},
+      {TFinderMode::Words, "c-a", "the letters run backwards", 0, 3},
+      {TFinderMode::Words, "a 5-3", "the lengths run backwards", 2, 3},
       {TFinderMode::Words, "a 0", "give lengths from 1 to 255, such as 7 or 3-5", 2, 1},
       {TFinderMode::Phrases, "12 34", "the phrase has no letter", 0, 0},
       {TFinderMode::Phrases, std::string(65, 'e'), "the phrase has 65 letters, more than 64", 0, 0},
   };
   for (const auto& c : cases) {
-    const std::optional<TQueryFault> fault = CheckQuery(Query(c.mode, c.text));
+    const std::optional<TFinderFault> fault = CheckQuery(Query(c.mode, c.text));
     ASSERT_TRUE(fault) << c.text;
     EXPECT_EQ(fault->message, c.message) << c.text;
     EXPECT_EQ(fault->start, c.start) << c.text;
@@ -161,11 +165,11 @@ TEST(FinderQuery, FaultsNameThePartOfTheQueryAtFault) {
 
 TEST(FinderQuery, OptionFaultsNameTheOption) {
   TFinderQuery pattern = Query(TFinderMode::Pattern, "l?ck");
-  pattern.options.without = "a1";
+  pattern.options["without"] = "a1";
   ASSERT_TRUE(CheckQuery(pattern));
-  EXPECT_EQ(CheckQuery(pattern)->message, "Must not hold: '1' is not a letter");
+  EXPECT_EQ(CheckQuery(pattern)->message, "Without the letters: '1' is not a letter");
   TFinderQuery phrases = Query(TFinderMode::Phrases, "a cat");
-  phrases.options.phraseWith = "dog";
+  phrases.options["with"] = "dog";
   ASSERT_TRUE(CheckQuery(phrases));
   EXPECT_NE(CheckQuery(phrases)->message.find("dog"), std::string::npos);
 }
@@ -193,6 +197,27 @@ TEST(FinderQuery, TheListMenuDrillsIntoAWord) {
   EXPECT_EQ(WordsContaining("ICK").mode, TFinderMode::Pattern);
   EXPECT_EQ(LadderFrom("COLD").text, "cold ");
   EXPECT_EQ(LadderFrom("COLD").mode, TFinderMode::Ladder);
+}
+
+TEST(FinderModes, OptionsAreTheSearchFieldsTheQueryTextDoesNotGive) {
+  const auto ids = [](TFinderMode mode) {
+    std::vector<std::string> ids;
+    for (const TFieldSpec* field : OptionFields(mode)) ids.emplace_back(field->id);
+    return ids;
+  };
+  EXPECT_EQ(ids(TFinderMode::Variants), V{});
+  EXPECT_EQ(ids(TFinderMode::Pattern), (V{"with", "without"}));
+  EXPECT_EQ(ids(TFinderMode::Rack), V{"min"});
+  EXPECT_EQ(ids(TFinderMode::SpellingBee), V{"min"});
+  EXPECT_EQ(ids(TFinderMode::Phrases), (V{"words", "min-length", "with", "distinct", "count"}));
+  EXPECT_EQ(ids(TFinderMode::Ladder), V{});
+  EXPECT_EQ(ids(TFinderMode::Words), V{});
+  EXPECT_EQ(
+      OptionDefault(TFinderMode::SpellingBee, *SearchOf(TFinderMode::SpellingBee).Field("min")),
+      "4");
+  EXPECT_EQ(OptionDefault(TFinderMode::Rack, *SearchOf(TFinderMode::Rack).Field("min")), "2");
+  EXPECT_EQ(ModeTitle(TFinderMode::SpellingBee), "Spelling Bee");
+  EXPECT_EQ(ModeTitle(TFinderMode::Variants), "One letter changed");
 }
 
 TEST(FinderModes, KeysAreUniqueAndFindTheirMode) {

@@ -69,15 +69,17 @@ class FinderWindowTest : public ::testing::Test {
   }
 
   std::string Expected(TFinderMode mode, const std::string& text) {
-    struct TText final : TAnswerSink {
+    struct TText final : TLineSink {
       bool Add(std::string_view line, bool) override {
         text.append(line).push_back('\n');
         return true;
       }
       std::string text;
     } sink;
-    TWordStore store = WordDic->Store();
-    RunQuery(store, {mode, text, window_->Query().options}, sink);
+    TFinderQuery query = window_->Query();
+    query.mode = mode;
+    query.text = text;
+    RunQuery(WordDic->Store(), query, sink);
     return sink.text;
   }
 
@@ -163,7 +165,10 @@ TEST_F(FinderWindowTest, EscapeStopsTheListingAndSaysSo) {
 TEST_F(FinderWindowTest, CopyAllTakesEveryAnswerWithoutItsMarks) {
   TFinderWindow& window = Open();
   window.SetMode(TFinderMode::SpellingBee);
-  window.BeeShortestBox->setValue(3);
+  auto* shortest = qobject_cast<QSpinBox*>(window.OptionControl(TFinderMode::SpellingBee, "min"));
+  ASSERT_NE(shortest, nullptr);
+  EXPECT_EQ(shortest->value(), 4);
+  shortest->setValue(3);
   Type(QStringLiteral("tac"));
   ASSERT_TRUE(WaitForAnswer());
   ASSERT_TRUE(window.Model().Answers().Marked(0));
