@@ -339,8 +339,13 @@ void TFinderWindow::ShowFault(const std::optional<TFinderFault>& fault) {
   FaultLabel->setText(fault ? QString::fromStdString(fault->message) : QString());
   // The part at fault is underlined in the field itself, through the
   // formats an input method sets; they are relative to the cursor.
+  // Sent only to set or clear a mark, so an input method's own composing
+  // is left alone otherwise.
+  const bool mark = fault && fault->length > 0;
+  if (!mark && !marked_) return;
+  marked_ = mark;
   QList<QInputMethodEvent::Attribute> formats;
-  if (fault && fault->length > 0) {
+  if (mark) {
     QTextCharFormat marked;
     marked.setUnderlineStyle(QTextCharFormat::WaveUnderline);
     marked.setUnderlineColor(ErrorColour(palette()));

@@ -130,6 +130,8 @@ class TFinderWindow final : public QMainWindow {
   QTimer rememberTimer_;
   std::optional<std::string> note_;
   bool restoring_ = false;
+  // Whether part of the query is marked as at fault.
+  bool marked_ = false;
   // What the last search ended as, for the count line.
   QString endSuffix_;
 };
