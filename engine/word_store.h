@@ -55,6 +55,12 @@ class TWordStore {
 
   // The empty store.
   TWordStore();
+  // A copy shares the entries, the notes and a packed text with its source.
+  // A store is never assigned to: once made, it stays as it is.
+  TWordStore(const TWordStore&) = default;
+  TWordStore(TWordStore&&) = default;
+  TWordStore& operator=(const TWordStore&) = delete;
+  TWordStore& operator=(TWordStore&&) = delete;
   // The store of `entries`, in their order: walks them once to make the
   // index and the notes. Any entries will do; words that are empty or do not
   // begin with a letter a to z are kept (later entries are packed against
