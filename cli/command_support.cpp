@@ -12,7 +12,6 @@
 #include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
@@ -157,16 +156,6 @@ void RequireDictionaryFile(const std::string& fileName) {
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
 }
 
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
-}
-
 // 1 MiB: large enough that a pipe takes each write whole, small enough to
 // stay in the cache.
 constexpr std::size_t kLineWriterBuffer = 1 << 20;
@@ -209,14 +198,6 @@ TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName, std::str
   return WithMemoryReported("reading " + file, [&] { return ReadWordStore(file); });
 }
 
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy) {
-  if (FitsLongestWord(word)) return std::nullopt;
-  return command + ": a word of " + std::to_string(word.size()) +
-         " characters is longer than the " + std::to_string(kLongestWord) + " " + allowedBy +
-         " allows";
-}
-
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
   const std::string expected =
       "expected a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
@@ -255,24 +236,6 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
           "Dictionary file, packed or plain text (default: the\n"
           "large dictionary that Dic.ini names, Full.Dic)")
       ->type_name("FILE");
-}
-
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help) {
-  return command
-      .add_option_function<unsigned>(
-          name, [&length](const unsigned& value) { length = value; }, help)
-      ->check(NumberFrom(1, kLongestWord))
-      ->type_name("N");
-}
-
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help) {
-  return command
-      .add_option_function<std::string>(
-          name, [&letter](const std::string& value) { letter = LowercaseOf(value[0]); }, help)
-      ->check(OneLetter())
-      ->type_name("C");
 }
 
 }  // namespace quorvel::cli

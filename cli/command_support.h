@@ -79,11 +79,6 @@ std::string ReadIn();
 // unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
 
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results);
-
 // Writes lines to stdout through one large buffer, for output that may run to
 // millions of lines. A reader that closes the pipe stops the output quietly:
 // Write then returns false. Other write errors raise EInOutError. Lines go
@@ -137,13 +132,6 @@ auto WithMemoryReported(const std::string& doing, TWork work) {
   }
 }
 
-// The usage error for a word a command searches with (a base word, a
-// ladder's end, a pattern) that is longer than kLongestWord, or nothing
-// when it fits: "<command>: a word of N characters is longer than the 255
-// <allowedBy> allows".
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy);
-
 // The validators below are named with what they expect ("expected one
 // letter a to z"), which is also the message when the value is missing.
 
@@ -159,16 +147,5 @@ CLI::Validator OneLetter();
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
-
-// Adds a word length option `name` (such as "--min") taking 1 to
-// kLongestWord; `length` stays empty when the option is not given.
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help);
-
-// Adds an option `name` (such as "--first") taking one letter a to z, either
-// case, which `letter` gets in lowercase; `letter` keeps its value when the
-// option is not given.
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help);
 
 }  // namespace quorvel::cli

@@ -116,7 +116,11 @@ TCommand AddCheckCommand(CLI::App& app, const TSearchSpec& text) {
 using enum TFieldKind;
 
 constexpr TFieldSpec kPackFields[] = {
-    {.id = "force", .title = "Overwrite", .kind = Flag, .help = "Overwrite OUTPUT without asking"},
+    {.id = "force",
+     .title = "Overwrite",
+     .shortName = "f",
+     .kind = Flag,
+     .help = "Overwrite OUTPUT without asking"},
     {.id = "input",
      .label = "INPUT",
      .title = "Input",

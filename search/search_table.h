@@ -49,9 +49,10 @@ enum class TFieldRepeat {
 // One input of a search. The subject (the word, letters, pattern or phrase
 // searched with) is an `argument`; the others are options.
 struct TFieldSpec {
-  std::string_view id{};     // "letters", "min", "with": the key of its value
-  std::string_view label{};  // its placeholder: "LETTERS", "N", "WORD"
-  std::string_view title{};  // as a form labels it: "Letters", "Shortest word"
+  std::string_view id{};         // "letters", "min", "with": the key of its value
+  std::string_view label{};      // its placeholder: "LETTERS", "N", "WORD"
+  std::string_view title{};      // as a form labels it: "Letters", "Shortest word"
+  std::string_view shortName{};  // a one-letter name a command line takes too, or empty
   TFieldKind kind = TFieldKind::Word;
   TFieldRepeat repeat = TFieldRepeat::Once;
   bool argument = false;  // the subject, given by position
