@@ -196,17 +196,20 @@ QWidget* TFinderWindow::OptionControl(TFinderMode mode, std::string_view id) con
 }
 
 void TFinderWindow::CreateMenus() {
+  // The keys are named outright: not every platform theme binds the
+  // standard ones (Quit in particular).
   QMenu* file = menuBar()->addMenu(QStringLiteral("&File"));
-  file->addAction(QStringLiteral("&Open word list…"), QKeySequence::Open, this,
+  file->addAction(QStringLiteral("&Open word list…"), QKeySequence(Qt::CTRL | Qt::Key_O), this,
                   &TFinderWindow::OpenList);
-  file->addAction(QStringLiteral("&Save answers…"), QKeySequence::Save, this,
+  file->addAction(QStringLiteral("&Save answers…"), QKeySequence(Qt::CTRL | Qt::Key_S), this,
                   &TFinderWindow::SaveAnswers);
   file->addSeparator();
-  file->addAction(QStringLiteral("&Quit"), QKeySequence::Quit, this, &QWidget::close);
+  file->addAction(QStringLiteral("&Quit"), QKeySequence(Qt::CTRL | Qt::Key_Q), this,
+                  &QWidget::close);
 
   QMenu* edit = menuBar()->addMenu(QStringLiteral("&Edit"));
   QAction* copy = edit->addAction(QStringLiteral("&Copy selected answers"));
-  copy->setShortcut(QKeySequence::Copy);
+  copy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_C));
   // In the query field Ctrl+C copies the field's text, as everywhere.
   copy->setShortcutContext(Qt::WidgetWithChildrenShortcut);
   AnswerView->addAction(copy);

@@ -211,6 +211,29 @@ TEST_F(FinderWindowTest, DoubleClickMakesTheWordTheQuery) {
   EXPECT_EQ(window.Model().AllText(), Expected(TFinderMode::Variants, "lock"));
 }
 
+TEST_F(FinderWindowTest, OpenSearchesAnotherListAndACancelledDialogKeepsTheOld) {
+  TFinderWindow& window = Open();
+  QTest::keyClicks(window.QueryEdit, QStringLiteral("lick"));
+  ASSERT_TRUE(WaitForAnswer());
+  backend_.ExpectOpenDialog(std::nullopt);
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(WaitForAnswer());
+  EXPECT_EQ(window.Model().AllText(), "LACK\nLICE\nLOCK\nLUCK\n");
+  const std::string other = dir_.Write("other.txt", "lick sick wick\n");
+  backend_.ExpectOpenDialog(other);
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(WaitForAnswer());
+  EXPECT_EQ(window.Model().AllText(), "SICK\nWICK\n");
+  EXPECT_TRUE(window.DictionaryLabel->text().startsWith(QString::fromStdString(other)));
+  EXPECT_TRUE(window.DictionaryLabel->text().endsWith(QStringLiteral("3 words")));
+}
+
+TEST_F(FinderWindowTest, CtrlQClosesTheWindow) {
+  TFinderWindow& window = Open();
+  QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+  EXPECT_FALSE(window.isVisible());
+}
+
 TEST_F(FinderWindowTest, HistoryStepsWithAltAndComesBackAtTheNextStart) {
   TFinderWindow& window = Open();
   QTest::keyClicks(window.QueryEdit, QStringLiteral("lick"));
