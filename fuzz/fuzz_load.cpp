@@ -91,7 +91,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TDic dic;
   const TDictionaryCheck check = CheckDictionary(input);
-  if (check.format == TFileFormat::Utf16) {
+  if (IsRefusedFormat(check.format)) {
     try {
       dic.LoadDictionary("/fuzz/input");
       Check(false);

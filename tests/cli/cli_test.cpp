@@ -846,17 +846,55 @@ TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "LOCK\n");
   }
-  const std::string utf16 = dir.Write("utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"pack", utf16, dir.File("out.dic")},
-        std::vector<std::string>{"variants", "-d", utf16, "lick"},
-        std::vector<std::string>{"check", utf16}}) {
-    const TResult result = RunCli(dir, args);
-    EXPECT_EQ(result.exitCode, 1) << args[0];
-    EXPECT_EQ(result.err, "quorvel-cli: " + utf16 + " is UTF-16 text; save it as UTF-8 or ASCII\n");
-    EXPECT_EQ(result.out, "");
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string encoding;
+  } files[] = {
+      {"utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10), "UTF-16"},
+      // Without a mark, as some editors save it: every other byte NUL.
+      {"utf16le.txt", std::string("l\0o\0c\0k\0\r\0\n\0", 12), "UTF-16"},
+      {"utf16be.txt", std::string("\0l\0o\0c\0k\0\n", 10), "UTF-16"},
+      {"utf32.txt", std::string("\xFF\xFE\0\0l\0\0\0o\0\0\0", 12), "UTF-32"},
+  };
+  for (const auto& file : files) {
+    const std::string path = dir.Write(file.name, file.bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pack", path, dir.File("out.dic")},
+          std::vector<std::string>{"variants", "-d", path, "lick"},
+          std::vector<std::string>{"words", "-d", path},
+          std::vector<std::string>{"ladder", "-d", path, "lick", "lock"},
+          std::vector<std::string>{"match", "-d", path, "l*"},
+          std::vector<std::string>{"anagram", "-d", path, "kcol"},
+          std::vector<std::string>{"rack", "-d", path, "kcol"},
+          std::vector<std::string>{"phrases", "-d", path, "kcol"},
+          std::vector<std::string>{"check", path}}) {
+      const TResult result = RunCli(dir, args);
+      EXPECT_EQ(result.exitCode, 1) << file.name << " " << args[0];
+      EXPECT_EQ(result.err, "quorvel-cli: " + path + " is " + file.encoding +
+                                " text; save it as UTF-8 or ASCII\n")
+          << args[0];
+      EXPECT_EQ(result.out, "") << args[0];
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
+}
+
+// A Latin-1 list whose first word begins with an accented letter is plain
+// text, not a packed file: its words are found, listed and packed.
+TEST(Cli, Latin1ListWithAnAccentedFirstWordIsPlainText) {
+  TTempDir dir;
+  const std::string list = dir.Write("latin1.txt", "\xE9l\xE8ve\nlick\nlack\n");
+  TResult result = RunCli(dir, {"variants", "-d", list, "lock"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "LACK\nLICK\n");
+  result = RunCli(dir, {"words", "-d", list, "--min", "4"});
+  EXPECT_EQ(result.out, "lack\nlick\n");
+  result = RunCli(dir, {"check", list});
+  EXPECT_EQ(result.out, list + ": plain text of 4 words\n");
+  result = RunCli(dir, {"pack", list, dir.File("out.txt")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(dir.File("out.txt")), "l\r\nlack\r\nlick\r\nve\r\n");
 }
 
 TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {
