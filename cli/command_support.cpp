@@ -9,13 +9,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
 
 namespace quorvel::cli {
 
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
+// A message may quote a path or an argument, which may hold any bytes.
+void Say(const std::string& text) {
+  const std::string shown = IsTerminal(stderr) ? ForTerminal(text) : text;
+  std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
+}
 
 int UsageError(const std::string& text) {
   Say(text);
@@ -69,36 +74,15 @@ std::string ReadIn() {
   }
 }
 
-namespace {
-
-// Appends `line` to `out`; for a terminal, with each control byte but the
-// tab as '?'.
-void AppendLine(std::string& out, std::string_view line, bool terminal) {
-  if (!terminal) {
-    out += line;
-    return;
-  }
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      out += '?';
-    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
-      ++i;
-    } else {
-      out += line[i];
-    }
-  }
-}
-
-}  // namespace
-
 void WriteLines(const std::vector<std::string>& lines) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string out;
   for (const std::string& line : lines) {
-    AppendLine(out, line, terminal);
+    if (terminal) {
+      AppendForTerminal(out, line);
+    } else {
+      out += line;
+    }
     out += '\n';
   }
   WriteOut(out);

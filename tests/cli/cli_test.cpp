@@ -44,6 +44,7 @@ struct TRunOptions {
   std::string stdinPath = "/dev/null";
   std::string stdoutPath;  // empty: caught in a file and returned
   int stdoutFd = -1;       // when set, stdout goes there instead
+  int stderrFd = -1;       // when set, stderr goes there instead
 };
 
 TRunOptions FromProgram(const std::string& program) {
@@ -70,6 +71,7 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
   streams.stdinPath = options.stdinPath;
   streams.stdoutFd = options.stdoutFd;
   streams.stdoutPath = options.stdoutPath;
+  streams.stderrFd = options.stderrFd;
   const testing::TCliEnd end = testing::TCliProcess(options.program, dir, args, streams).Wait();
   return {end.signal != 0 ? 128 + end.signal : end.exitCode, end.out, end.err};
 }
@@ -478,27 +480,66 @@ std::string Drain(int fd) {
   }
 }
 
+// A pseudo-terminal in raw mode, so that it passes the bytes as written (no
+// CR before LF).
+class TRawTerminal {
+ public:
+  TRawTerminal() {
+    termios mode{};
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 ||
+        tcgetattr(slave_, &mode) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    cfmakeraw(&mode);
+    if (tcsetattr(slave_, TCSANOW, &mode) != 0) throw std::runtime_error("no raw mode");
+  }
+  ~TRawTerminal() {
+    close(slave_);
+    close(master_);
+  }
+  TRawTerminal(const TRawTerminal&) = delete;
+  TRawTerminal& operator=(const TRawTerminal&) = delete;
+
+  int Slave() const { return slave_; }
+  // What the programs wrote to it so far.
+  std::string Drain() const { return ::quorvel::Drain(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
 // A packed file made elsewhere can hold any bytes. On a terminal its control
-// bytes, which could clear the screen or retitle the window, show as '?';
-// into a pipe or a file the words go unchanged.
+// bytes, which could clear the screen or retitle the window, a lone CSI
+// (0x9B) and a right-to-left override show as '?'; into a pipe or a file the
+// words go unchanged.
 TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   TTempDir dir;
   const std::string dic =
       dir.Write("odd.dic", Packed({"ab\x07", "ab\t", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
                                    "ab\xc2\x9b"
                                    "2J",
-                                   "ab\xc3\xa9", "abc"}));
+                                   "ab\xc3\xa9",
+                                   "ab\x9b"
+                                   "2J",
+                                   "ab\xe2\x80\xae"
+                                   "cba",
+                                   "abc"}));
   const std::string raw =
       "ab\x07\nab\t\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
       "2J\n"
-      "ab\xc3\xa9\nabc\n";
+      "ab\xc3\xa9\nab\x9b"
+      "2J\nab\xe2\x80\xae"
+      "cba\nabc\n";
   struct {
     std::vector<std::string> args;
     std::string onTerminal;
     std::string elsewhere;
   } const cases[] = {
       // A tab only moves to the next column, and it separates tabbed fields.
-      {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
+      {{"words", "-d", dic},
+       "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nab?2J\nab?cba\nabc\n",
+       raw},
       // The search's own control bytes show as '?' too.
       {{"variants", "-d", dic, "abc", "ab\x01"},
        "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
@@ -507,21 +548,12 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    // Raw, so that the terminal passes the bytes as written (no CR before LF).
-    termios mode{};
-    ASSERT_EQ(tcgetattr(slave, &mode), 0);
-    cfmakeraw(&mode);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+    TRawTerminal terminal;
     TRunOptions toTerminal;
-    toTerminal.stdoutFd = slave;
+    toTerminal.stdoutFd = terminal.Slave();
     TResult result = RunCli(dir, c.args, toTerminal);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Drain(master), c.onTerminal);
-    close(slave);
-    close(master);
+    EXPECT_EQ(terminal.Drain(), c.onTerminal);
 
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
@@ -535,6 +567,52 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
 
     result = RunCli(dir, c.args);
     EXPECT_EQ(result.out, c.elsewhere);
+  }
+}
+
+// A path or an argument may hold any bytes too, and messages quote them: on a
+// terminal their control bytes, lone C1 bytes and bidirectional controls
+// show as '?', as a word's do; into a file they go as they are.
+TEST(Cli, MessagesReachATerminalWithControlBytesAsQuestionMarks) {
+  TTempDir dir;
+  const std::string dic = dir.Write("small.txt", "lick lock\n");
+  const std::string titled = dir.File("\x1b]0;owned\x07.dic");
+  const struct {
+    std::vector<std::string> args;
+    std::string onTerminal;
+    std::string elsewhere;
+  } cases[] = {
+      {{"variants", "-d", titled, "lick"},
+       "quorvel-cli: Dictionary file " + dir.File("?]0;owned?.dic") + " not found\n",
+       "quorvel-cli: Dictionary file " + titled + " not found\n"},
+      {{"ladder", "-d", dic, "ab\x1b[2J", "abc"},
+       "quorvel-cli: ladder: 'ab?[2J' and 'abc' differ in length (6 and 3 characters)\n",
+       "quorvel-cli: ladder: 'ab\x1b[2J' and 'abc' differ in length (6 and 3 characters)\n"
+       "quorvel-cli: see 'quorvel-cli --help'\n"},
+      {{"anagram", "-d", dic,
+        "ab\x9b"
+        "2J"},
+       "quorvel-cli: anagram: '\\x9B' in 'ab?2J' is not a letter or '?'\n",
+       ""},
+      {{"match", "-d", dic,
+        "ab\xe2\x80\xae"
+        "dc"},
+       "quorvel-cli: match: '\\xE2' in pattern 'ab?dc' is not a letter, '?', '*', '@', '#' or a "
+       "set "
+       "such as [abc]\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TRawTerminal terminal;
+    TRunOptions toTerminal;
+    toTerminal.stderrFd = terminal.Slave();
+    TResult result = RunCli(dir, c.args, toTerminal);
+    EXPECT_NE(result.exitCode, 0);
+    const std::string shown = terminal.Drain();
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), c.onTerminal);
+    result = RunCli(dir, c.args);
+    if (!c.elsewhere.empty()) EXPECT_EQ(result.err, c.elsewhere);
   }
 }
 
