@@ -1,5 +1,6 @@
 #include "cli/command_support.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdint>
@@ -60,17 +61,27 @@ void WriteOut(std::string_view text) {
   }
 }
 
-std::string ReadIn() {
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take) {
+  constexpr std::size_t kRead = 1 << 16;
   std::string text;
-  char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got == 0) return text;
+    const std::size_t used = text.size();
+    text.resize(used + kRead);
+    const ssize_t got = ::read(STDIN_FILENO, text.data() + used, kRead);
+    text.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EInOutError(std::string("Cannot read standard input. ") + std::strerror(errno));
     }
-    text.append(buffer, static_cast<std::size_t>(got));
+    if (got == 0) {
+      if (!text.empty()) take(text);
+      return;
+    }
+    if (text.size() < least) continue;
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string::npos) continue;  // one long line, so far
+    if (!take(std::string_view(text).substr(0, end + 1))) return;
+    text.erase(0, end + 1);
   }
 }
 

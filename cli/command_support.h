@@ -51,8 +51,12 @@ struct TCommand {
 // what it printed.
 void WriteOut(std::string_view text);
 
-// The whole of standard input. Raises EInOutError when reading fails.
-std::string ReadIn();
+// Reads standard input to its end in pieces of whole lines and passes each
+// to `take` as soon as it holds `least` bytes or more, and what is left at
+// the end (the last line need not end in LF); so no more than about `least`
+// bytes and one line are held at a time. Stops early when `take` returns
+// false. Raises EInOutError when reading fails.
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take);
 
 // Writes each of `lines` followed by a line end, in one write: the one way
 // results reach stdout. A word comes from a dictionary file, which may hold

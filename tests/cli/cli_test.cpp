@@ -695,6 +695,90 @@ TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
   }
 }
 
+// Standard input is read and answered a batch at a time; what comes out
+// is the same, line for line, as the answers to the words one by one.
+TEST(Cli, VariantsOfManyWordsComeOutInOrderAcrossBatches) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const struct {
+    const char* line;
+    const char* answer;
+  } bases[] = {
+      {"lack", "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\n"},
+      {"zzzz", ""},
+      {" LICE\r", "LICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
+      {"", ""},
+      {"lock", "LOCK\tLACK\nLOCK\tLICK\n"},
+      {"black", "BLACK\tBLOCK\n"},
+  };
+  std::string input, expected = "BLOCK\tBLACK\n";
+  for (int i = 0; i < 120000; ++i) {  // about 600 kB, some batches
+    const auto& base = bases[(i * 7 + i / 5) % std::size(bases)];
+    input += std::string(base.line) + "\n";
+    expected += base.answer;
+  }
+  expected += "LOCK\tLACK\nLOCK\tLICK\n";
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "block", "-", "lock"},
+                                WithStdin(dir.Write("in.txt", input)));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out == expected) << result.out.size() << " bytes, not " << expected.size();
+}
+
+// The first answers come out while standard input is still open.
+TEST(Cli, VariantsAnswersTheFirstWordsBeforeTheInputEnds) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  testing::TCliStreams streams;
+  streams.stdinFd = in[0];
+  streams.stdoutFd = out[1];
+  testing::TCliProcess cli(QUORVEL_CLI_PATH, dir, {"variants", "-d", dic, "-"}, streams);
+  close(in[0]);
+  close(out[1]);
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "lock\n";  // 500 kB
+  // Written from a thread of its own: the program answers while it reads,
+  // and waits when its output pipe is full.
+  std::thread writer([&] {
+    EXPECT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  });
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (got.size() < 12 && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{out[0], POLLIN, 100};
+    if (poll(&ready, 1, 100) == 1) got += Drain(out[0]);
+  }
+  EXPECT_EQ(got.substr(0, 20), "LOCK\tLACK\nLOCK\tLICK\n");
+  // Read to the end, so that the program never waits on a full pipe.
+  std::thread reader([&] {
+    char buffer[65536];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+  });
+  writer.join();
+  close(in[1]);
+  const testing::TCliEnd end = cli.Wait();
+  reader.join();
+  close(out[0]);
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// A base word too long for a search ends the run with a usage error; the
+// words before it have had their answers.
+TEST(Cli, VariantsStopsAtABaseWordTooLongForASearch) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const std::string input = dir.Write("in.txt", "lock\n" + std::string(256, 'x') + "\nlack\n");
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "-"}, WithStdin(input));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "LOCK\tLACK\nLOCK\tLICK\n");
+  EXPECT_EQ(result.err,
+            "quorvel-cli: variants: a word of 256 characters is longer than the 255 a search "
+            "allows\nquorvel-cli: see 'quorvel-cli --help'\n");
+}
+
 TEST(Cli, VariantsFromUnreadableStandardInputExitOne) {
   TTempDir dir;
   const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
