@@ -612,7 +612,9 @@ TEST(Cli, MessagesReachATerminalWithControlBytesAsQuestionMarks) {
     const std::string shown = terminal.Drain();
     EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), c.onTerminal);
     result = RunCli(dir, c.args);
-    if (!c.elsewhere.empty()) EXPECT_EQ(result.err, c.elsewhere);
+    if (!c.elsewhere.empty()) {
+      EXPECT_EQ(result.err, c.elsewhere);
+    }
   }
 }
 
