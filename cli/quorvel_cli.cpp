@@ -67,10 +67,11 @@ std::vector<std::string> BaseWordsOf(std::string_view text) {
 }
 
 // How many bytes of base words one batch of `variants` holds (standard input
-// is answered a piece of whole lines at a time, some 64 kB more). Each batch
-// is answered by one pass over the dictionary, and its index and answers
-// take some tens of times its size, so that the memory of a run stays small
-// however many words it is given.
+// is answered a piece of whole lines at a time, up to 64 kB more). Each batch
+// costs one pass over the dictionary, and its index and answers take some
+// tens of times its size: this bounds the memory of a run however many words
+// it is given. A quarter of this took a third longer on a million words
+// (more passes), four times this three times the memory.
 constexpr std::size_t kBatchBytes = 1 << 18;
 
 // Answers the base words `words` (where "-" stands for the words of
