@@ -238,6 +238,8 @@ void TFinderWindow::ConnectControls() {
     QueryEdit->setPlaceholderText(QString::fromUtf8(ModeInfo(Mode()).hint));
     if (!restoring_) StartSearch();
   });
+  // A mode chosen in the selector sends the user on to the query.
+  connect(ModeBox, &QComboBox::activated, this, [this] { QueryEdit->setFocus(); });
   connect(QueryEdit, &QLineEdit::textEdited, this, [this] { history_.StopStepping(); });
   connect(QueryEdit, &QLineEdit::textChanged, this, [this] {
     if (!restoring_) StartSearch();

@@ -121,6 +121,14 @@ TEST_F(FinderWindowTest, ModeShortcutsChooseTheModeAndKeepTheFocusInTheQuery) {
   }
 }
 
+TEST_F(FinderWindowTest, AModeChosenInTheSelectorSendsTheFocusToTheQuery) {
+  TFinderWindow& window = Open();
+  window.ModeBox->setFocus();
+  QTest::keyClick(window.ModeBox, Qt::Key_Down);
+  EXPECT_EQ(window.Mode(), TFinderMode::Pattern);
+  EXPECT_EQ(QApplication::focusWidget(), window.QueryEdit);
+}
+
 TEST_F(FinderWindowTest, AFaultShowsBesideTheFieldWithAnEmptyListAndNoBox) {
   TFinderWindow& window = Open();
   window.SetMode(TFinderMode::Pattern);
