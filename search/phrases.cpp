@@ -183,8 +183,9 @@ class TPhraseLister {
     for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
       const std::uint64_t key = keys_.Of(candidates_[j].lanes);
       letterKeys_.push_back(key);
-      sameLetters_[key].push_back(j);
+      byLetters_.push_back({key, j});
     }
+    std::sort(byLetters_.begin(), byLetters_.end());
     const TLanes lanes(left);
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
@@ -263,12 +264,12 @@ class TPhraseLister {
   // The lines that end with one word of exactly `letters`, from candidate
   // `from` on.
   bool LastWord(std::uint64_t letters, std::uint32_t from) {
-    const auto same = sameLetters_.find(letters);
-    if (same == sameLetters_.end()) return false;
     bool printed = false;
     const std::size_t lineSize = line_.size();
-    for (const std::uint32_t j : same->second) {
-      if (j < from || !going_) continue;
+    for (auto same =
+             std::lower_bound(byLetters_.begin(), byLetters_.end(), std::pair{letters, from});
+         same != byLetters_.end() && same->first == letters && going_; ++same) {
+      const std::uint32_t j = same->second;
       printed = true;
       chosen_.push_back(j);
       if (!line_.empty()) line_ += ' ';
@@ -333,8 +334,8 @@ class TPhraseLister {
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
   std::vector<std::uint64_t> letterKeys_;  // of each candidate
-  // The candidates of one set of letters, in order, by its key.
-  std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sameLetters_;
+  // Each candidate's letters' key and number, in order.
+  std::vector<std::pair<std::uint64_t, std::uint32_t>> byLetters_;
   std::vector<TDeadEnd> deadFrom_;
   std::vector<std::vector<std::uint32_t>> fits_;  // per depth
   std::vector<std::uint32_t> chosen_;
