@@ -10,7 +10,7 @@
 
 #include <unistd.h>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"

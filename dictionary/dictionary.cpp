@@ -4,8 +4,8 @@
 #include <limits>
 #include <utility>
 
-#include "dictionary/letters.h"
-#include "dictionary/packed_entry.h"
+#include "engine/letters.h"
+#include "engine/packed_entry.h"
 
 namespace quorvel {
 namespace {

@@ -8,8 +8,8 @@
 #include <memory>
 #include <string>
 
-#include "dictionary/entry_list.h"
-#include "dictionary/word_store.h"
+#include "engine/entry_list.h"
+#include "engine/word_store.h"
 
 namespace quorvel {
 

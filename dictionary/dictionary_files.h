@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "platform/files.h"
 
 namespace quorvel {

@@ -16,8 +16,8 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
-#include "dictionary/dictionary_check.h"
-#include "dictionary/file_format.h"
+#include "engine/dictionary_check.h"
+#include "engine/file_format.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/files.h"

@@ -1,6 +1,6 @@
 #include "search/anagram.h"
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 

@@ -6,7 +6,7 @@
 #include <span>
 #include <unordered_map>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 

@@ -3,8 +3,8 @@
 #include <map>
 #include <numeric>
 
-#include "dictionary/letters.h"
-#include "dictionary/word_store.h"
+#include "engine/letters.h"
+#include "engine/word_store.h"
 
 namespace quorvel {
 namespace {

@@ -5,7 +5,7 @@
 #include <iterator>
 
 #include "dictionary/dictionary.h"
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 
 namespace quorvel {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/letters.h"
+#include "engine/letters.h"
 
 namespace quorvel {
 

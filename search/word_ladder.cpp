@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstdint>
 
-#include "dictionary/letters.h"
-#include "dictionary/word_store.h"
+#include "engine/letters.h"
+#include "engine/word_store.h"
 #include "search/variant_index.h"
 
 namespace quorvel {

@@ -1,6 +1,6 @@
 #include "search/word_pattern.h"
 
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 

@@ -23,7 +23,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "dictionary/packed_entry.h"
+#include "engine/packed_entry.h"
 #include "tests/support/cli_process.h"
 #include "tests/support/test_backend.h"
 

@@ -1,12 +1,12 @@
-#include "dictionary/dictionary_check.h"
+#include "engine/dictionary_check.h"
 
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
-#include "dictionary/file_format.h"
-#include "dictionary/packed_entry.h"
+#include "engine/file_format.h"
+#include "engine/packed_entry.h"
 
 namespace quorvel {
 namespace {

@@ -6,7 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "dictionary/dictionary_files.h"
-#include "dictionary/packed_entry.h"
+#include "engine/packed_entry.h"
 #include "tests/support/dictionaries.h"
 #include "tests/support/test_backend.h"
 

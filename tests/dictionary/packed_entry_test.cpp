@@ -1,4 +1,4 @@
-#include "dictionary/packed_entry.h"
+#include "engine/packed_entry.h"
 
 #include <string>
 

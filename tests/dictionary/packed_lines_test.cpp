@@ -1,4 +1,4 @@
-#include "dictionary/packed_lines.h"
+#include "engine/packed_lines.h"
 
 #include <cstdint>
 #include <random>

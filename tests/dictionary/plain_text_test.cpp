@@ -1,4 +1,4 @@
-#include "dictionary/plain_text.h"
+#include "engine/plain_text.h"
 
 #include <cstdint>
 #include <random>

@@ -1,4 +1,4 @@
-#include "dictionary/word_store.h"
+#include "engine/word_store.h"
 
 #include <algorithm>
 #include <array>
@@ -6,9 +6,9 @@
 #include <cstring>
 #include <utility>
 
-#include "dictionary/letters.h"
-#include "dictionary/packed_entry.h"
-#include "dictionary/packed_lines.h"
+#include "engine/letters.h"
+#include "engine/packed_entry.h"
+#include "engine/packed_lines.h"
 #include "platform/simd.h"
 
 namespace quorvel {

@@ -1,7 +1,7 @@
 // The plain-text pipeline: a tokeniser that finds the words 64 bytes at a
 // time, a radix sort on a key of their first 12 letters, and the packer.
 
-#include "dictionary/plain_text.h"
+#include "engine/plain_text.h"
 
 #include <algorithm>
 #include <array>
@@ -13,8 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "dictionary/letters.h"
-#include "dictionary/packed_entry.h"
+#include "engine/letters.h"
+#include "engine/packed_entry.h"
 #include "platform/memory.h"
 #include "platform/simd.h"
 

@@ -1,4 +1,4 @@
-#include "dictionary/file_format.h"
+#include "engine/file_format.h"
 
 namespace quorvel {
 namespace {

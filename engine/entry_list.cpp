@@ -1,4 +1,4 @@
-#include "dictionary/entry_list.h"
+#include "engine/entry_list.h"
 
 #include <atomic>
 #include <limits>

@@ -6,7 +6,7 @@
 
 #include <cstddef>
 
-#include "dictionary/entry_list.h"
+#include "engine/entry_list.h"
 #include "platform/files.h"
 
 namespace quorvel {

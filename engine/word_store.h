@@ -19,7 +19,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "dictionary/entry_list.h"
+#include "engine/entry_list.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 

@@ -1,9 +1,9 @@
-#include "dictionary/dictionary_check.h"
+#include "engine/dictionary_check.h"
 
 #include <algorithm>
 
-#include "dictionary/packed_entry.h"
-#include "dictionary/plain_text.h"
+#include "engine/packed_entry.h"
+#include "engine/plain_text.h"
 
 namespace quorvel {
 namespace {

@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "dictionary/entry_list.h"
+#include "engine/entry_list.h"
 #include "platform/files.h"
 #include "platform/simd.h"
 

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "dictionary/file_format.h"
+#include "engine/file_format.h"
 
 namespace quorvel {
 

@@ -1,4 +1,4 @@
-#include "dictionary/letters.h"
+#include "engine/letters.h"
 
 namespace quorvel {
 

@@ -16,7 +16,7 @@
 // with S = 0 needs no predecessor, which is what lets the letter index start
 // unpacking at the first word of any letter.
 
-#include "dictionary/packed_entry.h"
+#include "engine/packed_entry.h"
 
 #include <algorithm>
 
