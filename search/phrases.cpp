@@ -178,11 +178,12 @@ class TPhraseLister {
         shortest_(std::max<std::size_t>(query.shortest, 1)),
         keys_(left),
         visit_(visit),
-        wait_(wait),
-        deadFrom_(kDeadEnds) {
+        wait_(wait) {
     for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
       const std::uint64_t key = keys_.Of(candidates_[j].lanes);
       letterKeys_.push_back(key);
+      fitting_.push_back({candidates_[j].lanes, candidates_[j].mask,
+                          static_cast<std::uint32_t>(candidates_[j].length)});
       byLetters_.push_back({key, j});
     }
     std::sort(byLetters_.begin(), byLetters_.end());
@@ -193,6 +194,7 @@ class TPhraseLister {
     }
     if (mostWords == 0) return;
     fits_.resize(mostWords + 1);
+    live_.resize(mostWords + 1);
     std::vector<std::uint32_t> all(candidates_.size());
     for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
     Walk(lanes, keys_.Of(lanes), left.Total(), mostWords, 0, all, 0);
@@ -201,8 +203,9 @@ class TPhraseLister {
  private:
   // Prints every line that goes on from the letters `left` (`total` of them,
   // of key `letters`) with at most `words` words, each from candidate `from`
-  // on; `fitting` holds, in order, the candidates from `from` on that may
-  // fit. `depth` words are chosen. True when it printed a line.
+  // on; `fitting` holds, in order, at least every candidate from `from` on
+  // that fits (those before `from` are passed over). `depth` words are
+  // chosen. True when it printed a line.
   bool Walk(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
             std::uint32_t from, std::span<const std::uint32_t> fitting, std::size_t depth) {
     // More words than the letters allow change nothing.
@@ -210,55 +213,95 @@ class TPhraseLister {
     if (words == 0) return false;
     if (words == 1) return LastWord(letters, from);
     const std::uint64_t state = keys_.State(letters, words);
-    TDeadEnd& dead = deadFrom_[Slot(state)];
-    if (dead.state == state + 1 && dead.from <= from) return false;
-    // The candidates that fit, and what they can do together.
     std::vector<std::uint32_t>& fits = fits_[depth];
     fits.clear();
+    if (const TKnownStates::TSlot* known = known_.Find(state);
+        known != nullptr && known->from <= from) {
+      // Each of these words is known to begin some line here.
+      const std::span<const std::uint32_t> live = known_.Words(*known);
+      fits.assign(std::lower_bound(live.begin(), live.end(), from), live.end());
+      for (std::size_t i = 0; i < fits.size() && going_; ++i) {
+        // The candidates of the words after it are found only when needed.
+        Take(left, letters, total, words, fits[i], fitting, depth);
+      }
+      return !fits.empty();
+    }
+    // The candidates that fit, and what they can do together.
+    fitting = fitting.subspan(static_cast<std::size_t>(
+        std::lower_bound(fitting.begin(), fitting.end(), from) - fitting.begin()));
     std::uint32_t covered = 0;
     std::size_t longest = 0;
     for (const std::uint32_t j : fitting) {
-      if (!left.Fits(candidates_[j].lanes)) continue;
+      const TFitting& word = fitting_[j];
+      if (!left.Fits(word.lanes)) continue;
       fits.push_back(j);
-      covered |= candidates_[j].mask;
-      longest = std::max(longest, candidates_[j].length);
+      covered |= word.mask;
+      longest = std::max<std::size_t>(longest, word.length);
     }
     if (!Work(fitting.size())) return false;
-    bool printed = false;
+    std::vector<std::uint32_t>& live = live_[depth];
+    live.clear();
     // Every letter left needs a word that holds it, and the words to come
     // cannot hold more letters than `words` of the longest.
     if ((covered & left.Mask()) == left.Mask() && total <= words * longest) {
-      const std::size_t lineSize = line_.size();
       for (std::size_t i = 0; i < fits.size() && going_; ++i) {
         const std::uint32_t j = fits[i];
-        const TCandidate& word = candidates_[j];
-        chosen_.push_back(j);
-        if (!line_.empty()) line_ += ' ';
-        line_ += word.capitals;
-        if (word.length == total) {
-          printed = true;
-          if (with_.empty()) {
-            going_ = visit_(line_);
-          } else {
-            Emit();
+        const std::size_t restTotal = total - fitting_[j].length;
+        const std::uint32_t next = distinct_ ? j + 1 : j;
+        // A dead end known already is passed over before the line takes
+        // the word.
+        if (restTotal != 0) {
+          const std::size_t restWords = std::min(words - 1, restTotal / shortest_);
+          if (restWords == 0) continue;
+          const std::uint64_t restLetters = letters - letterKeys_[j];
+          if (restWords == 1 ? !HasLastWord(restLetters, next)
+                             : known_.Dead(keys_.State(restLetters, restWords), next)) {
+            continue;
           }
-        } else {
-          const std::size_t next = distinct_ ? i + 1 : i;
-          // fits_[depth] stays as it is while the walk goes deeper.
-          printed |= Walk(left.Minus(word.lanes), letters - letterKeys_[j], total - word.length,
-                          words - 1, distinct_ ? j + 1 : j,
-                          std::span<const std::uint32_t>(fits_[depth]).subspan(next), depth + 1);
         }
-        line_.resize(lineSize);
-        chosen_.pop_back();
+        // fits_[depth] stays as it is while the walk goes deeper.
+        const std::size_t after = distinct_ ? i + 1 : i;
+        if (Take(left, letters, total, words, j,
+                 std::span<const std::uint32_t>(fits_[depth]).subspan(after), depth)) {
+          live.push_back(j);
+        }
       }
     }
     // A walk cut short has not seen every line.
-    if (!printed && going_) {
-      if (dead.state != state + 1) dead = {state + 1, from};
-      dead.from = std::min(dead.from, from);
+    if (going_) known_.Keep(state, from, live);
+    return !live.empty();
+  }
+
+  // Puts candidate `j` next in the line and prints the lines that go on
+  // from there (see Walk); true when there are any.
+  bool Take(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
+            std::uint32_t j, std::span<const std::uint32_t> fitting, std::size_t depth) {
+    const TFitting& word = fitting_[j];
+    const std::size_t lineSize = line_.size();
+    chosen_.push_back(j);
+    if (!line_.empty()) line_ += ' ';
+    line_ += candidates_[j].capitals;
+    bool printed = true;
+    if (word.length == total) {
+      if (with_.empty()) {
+        going_ = visit_(line_);
+      } else {
+        Emit();
+      }
+    } else {
+      printed = Walk(left.Minus(word.lanes), letters - letterKeys_[j], total - word.length,
+                     words - 1, distinct_ ? j + 1 : j, fitting, depth + 1);
     }
+    line_.resize(lineSize);
+    chosen_.pop_back();
     return printed;
+  }
+
+  // Whether one word of exactly `letters` comes from candidate `from` on.
+  bool HasLastWord(std::uint64_t letters, std::uint32_t from) const {
+    const auto same =
+        std::lower_bound(byLetters_.begin(), byLetters_.end(), std::pair{letters, from});
+    return same != byLetters_.end() && same->first == letters;
   }
 
   // The lines that end with one word of exactly `letters`, from candidate
@@ -314,17 +357,68 @@ class TPhraseLister {
     withLine_ += word;
   }
 
-  // A state whose walk from word `from` on prints nothing (nor from any
-  // later word); `state` is the state's key plus 1, 0 in an empty slot.
-  struct TDeadEnd {
-    std::uint64_t state = 0;
-    std::uint32_t from = 0;
+  // What the walk has learnt of the states met most lately, in bounded
+  // memory (when the table or its store fills, it starts again empty): the
+  // words from some word on that begin a line in a state, so that walking
+  // the state again tries no word in vain, and a dead end is walked about
+  // once however many lines lead to it.
+  class TKnownStates {
+   public:
+    struct TSlot {
+      std::uint64_t state = 0;  // plus 1; 0 when empty
+      std::uint32_t from = 0;   // the words kept are those from this on
+      std::uint32_t at = 0;
+      std::uint32_t size = 0;
+    };
+
+    TKnownStates() : slots_(kSlots) { store_.reserve(kStore); }
+
+    // What is known of `state`, or null; valid until the next Keep.
+    const TSlot* Find(std::uint64_t state) const {
+      for (std::size_t s = Slot(state);; s = (s + 1) & (kSlots - 1)) {
+        const TSlot& slot = slots_[s];
+        if (slot.state == 0) return nullptr;
+        if (slot.state == state + 1) return &slot;
+      }
+    }
+    std::span<const std::uint32_t> Words(const TSlot& slot) const {
+      return std::span<const std::uint32_t>(store_).subspan(slot.at, slot.size);
+    }
+    // Whether `state` is known to have no line from word `from` on.
+    bool Dead(std::uint64_t state, std::uint32_t from) const {
+      const TSlot* slot = Find(state);
+      if (slot == nullptr || slot->from > from) return false;
+      const std::span<const std::uint32_t> live = Words(*slot);
+      return std::lower_bound(live.begin(), live.end(), from) == live.end();
+    }
+    // Keeps `live`, the words from `from` on that begin a line in `state`.
+    void Keep(std::uint64_t state, std::uint32_t from, const std::vector<std::uint32_t>& live) {
+      if (live.size() > kStore / 8) return;
+      if (used_ + 1 > kSlots / 2 || store_.size() + live.size() > kStore) {
+        std::fill(slots_.begin(), slots_.end(), TSlot{});
+        store_.clear();
+        used_ = 0;
+      }
+      std::size_t s = Slot(state);
+      while (slots_[s].state != 0 && slots_[s].state != state + 1) s = (s + 1) & (kSlots - 1);
+      if (slots_[s].state == 0) ++used_;
+      slots_[s] = {state + 1, from, static_cast<std::uint32_t>(store_.size()),
+                   static_cast<std::uint32_t>(live.size())};
+      store_.insert(store_.end(), live.begin(), live.end());
+    }
+
+   private:
+    // 8 MiB of slots and 16 MiB of words.
+    static constexpr std::size_t kSlots = std::size_t{1} << 19;
+    static constexpr std::size_t kStore = std::size_t{1} << 22;
+    static std::size_t Slot(std::uint64_t state) {
+      return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> 45);
+    }
+
+    std::vector<TSlot> slots_;
+    std::vector<std::uint32_t> store_;
+    std::size_t used_ = 0;
   };
-  // 16 MiB of them; a state met again takes the slot of its key.
-  static constexpr std::size_t kDeadEnds = std::size_t{1} << 20;
-  static std::size_t Slot(std::uint64_t state) {
-    return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> 44);
-  }
 
   const std::vector<TCandidate> candidates_;
   const std::vector<std::string> with_;
@@ -334,10 +428,18 @@ class TPhraseLister {
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
   std::vector<std::uint64_t> letterKeys_;  // of each candidate
+  // What the walk tests of each candidate, close together.
+  struct TFitting {
+    TLanes lanes;
+    std::uint32_t mask;
+    std::uint32_t length;
+  };
+  std::vector<TFitting> fitting_;
   // Each candidate's letters' key and number, in order.
   std::vector<std::pair<std::uint64_t, std::uint32_t>> byLetters_;
-  std::vector<TDeadEnd> deadFrom_;
+  TKnownStates known_;
   std::vector<std::vector<std::uint32_t>> fits_;  // per depth
+  std::vector<std::vector<std::uint32_t>> live_;  // per depth
   std::vector<std::uint32_t> chosen_;
   std::string line_;      // the chosen words, as Walk goes
   std::string withLine_;  // the chosen words and the --with words
