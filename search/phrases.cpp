@@ -474,7 +474,9 @@ class TPhraseCounter {
       }
       longest_ = std::max(longest_, word.length);
       shortest_ = std::min(shortest_, word.length);
+      wordKeys_.push_back(keys_.Of(word.lanes));
     }
+    std::sort(wordKeys_.begin(), wordKeys_.end());
     for (int letter = 0; letter < kLetters; ++letter) {
       weight_[letter] = std::log(static_cast<double>(holders_[letter].size()) + 1);
     }
@@ -507,23 +509,83 @@ class TPhraseCounter {
     words = std::min(words, total / shortest_);
     // The words still to come cannot hold more letters than this.
     if (words == 0 || total > words * longest_) return nullptr;
+    if (words == 1) {
+      // One word of exactly these letters.
+      const auto same = std::equal_range(wordKeys_.begin(), wordKeys_.end(), letters);
+      if (same.first == same.second) return nullptr;
+      oneWord_[0] = (TPhraseCount{1} << 32) | 1;
+      oneWord_[1] = static_cast<TPhraseCount>(same.second - same.first);
+      return oneWord_;
+    }
     const TMemo::TKey key{keys_.State(letters, words), 0};
     if (const TPhraseCount* known = memo_.Find(key)) return known;
-    int letter = -1;
-    double cost = 0;
-    for (int i = 0; i < kLetters; ++i) {
-      const unsigned count = left.Count(i);
-      if (count == 0) continue;
-      if (letter < 0 || count * weight_[i] < cost) {
-        letter = i;
-        cost = count * weight_[i];
-      }
-    }
     TCounts counts(words + 1);
     const bool root = root_;
     root_ = false;
-    UseUp(letter, left, letters, total, 0, 0, counts, root);
+    if (distinct_) {
+      int letter = -1;
+      double cost = 0;
+      for (int i = 0; i < kLetters; ++i) {
+        const unsigned count = left.Count(i);
+        if (count == 0) continue;
+        if (letter < 0 || count * weight_[i] < cost) {
+          letter = i;
+          cost = count * weight_[i];
+        }
+      }
+      UseUp(letter, left, letters, total, 0, 0, counts, root);
+    } else {
+      AddByLetter(left, letters, total, counts, root);
+    }
     return memo_.Keep(key, counts);
+  }
+
+  // Sets `counts` to the multisets that use up `left`, by a letter L that it
+  // holds: summed over the multisets, the L of their words (each word
+  // counted as often as it comes) is the L of `left`. Summed the other way,
+  // over each word w and each t from 1 on, the multisets that hold w at
+  // least t times are the multisets of `left` less t w, each with its w's
+  // L. So L(left) * count(left) = the sum over words w and t >= 1 of L(w) *
+  // count(left - t w), with t more words: a pass over L's holders, without
+  // choosing them in combination.
+  void AddByLetter(const TLanes& left, std::uint64_t letters, std::size_t total, TCounts& counts,
+                   bool root) {
+    const std::size_t words = counts.size() - 1;
+    int letter = -1;
+    for (int i = 0; i < kLetters; ++i) {
+      if (left.Count(i) == 0) continue;
+      if (letter < 0 || holders_[i].size() < holders_[letter].size()) letter = i;
+    }
+    const std::vector<TWord>& holders = holders_[letter];
+    if (root) progress_.of = holders.size();
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      const TWord& word = holders[i];
+      const unsigned weight = word.lanes.Count(letter);
+      TLanes rest = left;
+      std::uint64_t restLetters = letters;
+      std::size_t restTotal = total;
+      for (std::size_t t = 1; t <= words && rest.Fits(word.lanes); ++t) {
+        rest = rest.Minus(word.lanes);
+        restLetters -= word.key;
+        restTotal -= word.length;
+        if (rest.Empty()) {
+          counts[t] = SaturatingSum(counts[t], weight);
+        } else if (const TPhraseCount* known = CountLeft(rest, restLetters, restTotal, words - t)) {
+          AddKnown(known, counts, t, weight);
+        }
+      }
+      if (root) {
+        progress_.done = i + 1;
+        progress_.counted = 0;
+        for (const TPhraseCount count : counts) {
+          progress_.counted = SaturatingSum(progress_.counted, count / left.Count(letter));
+        }
+      }
+    }
+    Work(holders.size());
+    for (TPhraseCount& count : counts) {
+      if (count != ~TPhraseCount{0}) count /= left.Count(letter);
+    }
   }
 
   // Adds to `counts` (one entry per number of words) the multisets that use
@@ -561,11 +623,16 @@ class TPhraseCounter {
   }
 
   // Adds `known`, as the memo keeps it, to `into` from entry `taken` on.
-  static void AddKnown(const TPhraseCount* known, TCounts& into, std::size_t taken) {
+  // (times `weight`, at most 64).
+  static void AddKnown(const TPhraseCount* known, TCounts& into, std::size_t taken,
+                       unsigned weight = 1) {
     const auto first = static_cast<std::size_t>(known[0] >> 32);
     const auto size = static_cast<std::size_t>(known[0] & 0xFFFFFFFFu);
     for (std::size_t k = 0; k < size; ++k) {
-      into[taken + first + k] = SaturatingSum(into[taken + first + k], known[1 + k]);
+      const TPhraseCount count = known[1 + k];
+      const TPhraseCount times =
+          count > ~TPhraseCount{0} / weight ? ~TPhraseCount{0} : count * weight;
+      into[taken + first + k] = SaturatingSum(into[taken + first + k], times);
     }
   }
 
@@ -648,6 +715,8 @@ class TPhraseCounter {
   // number plus 1.
   std::vector<TWord> holders_[kLetters];
   double weight_[kLetters];
+  std::vector<std::uint64_t> wordKeys_;  // of every candidate's letters, sorted
+  TPhraseCount oneWord_[2];              // the count of one word, as the memo keeps it
   TMemo memo_;
   TCountProgress progress_;
   std::size_t work_ = 0;
