@@ -408,7 +408,7 @@ class TPhraseLister {
     }
 
    private:
-    // 8 MiB of slots and 16 MiB of words.
+    // 12 MiB of slots and 16 MiB of words.
     static constexpr std::size_t kSlots = std::size_t{1} << 19;
     static constexpr std::size_t kStore = std::size_t{1} << 22;
     static std::size_t Slot(std::uint64_t state) {
@@ -456,11 +456,12 @@ TPhraseCount SaturatingSum(TPhraseCount a, TPhraseCount b) {
 using TCounts = std::vector<TPhraseCount>;
 
 // Counts the multisets of candidates that use up a set of letters, by the
-// number of words, memoised by the letters left. Any letter left must be
-// used up by words that hold it: choosing those words as a multiset (in the
-// order of the candidates, so that each comes once) leaves letters without
-// it, whose count is memoised in turn. The letter chosen is the one whose
-// words are the fewest to combine: about (its holders) ^ (its count left).
+// number of words, memoised by the letters left (see AddByLetter). Sets of
+// distinct words are counted another way: any letter left must be used up
+// by words that hold it, and choosing those words as a set (in the order of
+// the candidates, so that each comes once) leaves letters without it, whose
+// count is memoised in turn; the letter chosen is the one whose holders are
+// the fewest to combine, about (its holders) ^ (its count left).
 class TPhraseCounter {
  public:
   TPhraseCounter(const std::vector<TCandidate>& candidates, const TLetterCounts& left,
@@ -630,8 +631,11 @@ class TPhraseCounter {
     const auto size = static_cast<std::size_t>(known[0] & 0xFFFFFFFFu);
     for (std::size_t k = 0; k < size; ++k) {
       const TPhraseCount count = known[1 + k];
-      const TPhraseCount times =
-          count > ~TPhraseCount{0} / weight ? ~TPhraseCount{0} : count * weight;
+      // Below 2^120, a count times at most 64 cannot overflow.
+      const TPhraseCount times = weight == 1                         ? count
+                                 : count >> 120 == 0                 ? count * weight
+                                 : count > ~TPhraseCount{0} / weight ? ~TPhraseCount{0}
+                                                                     : count * weight;
       into[taken + first + k] = SaturatingSum(into[taken + first + k], times);
     }
   }
@@ -691,13 +695,13 @@ class TPhraseCounter {
       std::uint32_t from = 0;
       std::uint32_t at = 0;  // where its counts begin in the store, plus 1; 0 when empty
     };
-    // 8 MiB of slots and 24 MiB of counts.
-    static constexpr std::size_t kSlots = std::size_t{1} << 19;
-    static constexpr std::size_t kStore = (std::size_t{3} << 20) / 2;
+    // 16 MiB of slots and 32 MiB of counts.
+    static constexpr std::size_t kSlots = std::size_t{1} << 20;
+    static constexpr std::size_t kStore = std::size_t{2} << 20;
     static std::size_t Slot(const TKey& key) {
       const std::uint64_t mixed =
           (key.state ^ (std::uint64_t{key.from} << 40)) * 0x9E3779B97F4A7C15u;
-      return static_cast<std::size_t>(mixed >> 45);
+      return static_cast<std::size_t>(mixed >> 44);
     }
 
     std::vector<TSlot> slots_;
