@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
+#include <new>
 #include <span>
+#include <type_traits>
 #include <unordered_map>
 
 #include "engine/word_store.h"
@@ -23,6 +27,7 @@ struct TLanes {
 
   static constexpr std::uint64_t kTops = 0x8080808080808080u;
 
+  TLanes() = default;
   explicit TLanes(const TLetterCounts& counts) {
     for (std::size_t i = 0; i < counts.count.size(); ++i) {
       lane[i / 8] |= std::uint64_t{counts.count[i]} << (8 * (i % 8));
@@ -91,10 +96,17 @@ std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& 
   store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
              [&](std::string_view word) {
                if (!letters.Holds(word)) return;
-               const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
-               const TLanes lanes(*counts);
+               // Letters of the phrase alone, in either case, at most 64 of
+               // them: no lane runs over.
+               TLanes lanes;
+               std::uint32_t mask = 0;
+               for (const char c : word) {
+                 const int letter = (c | 0x20) - 'a';
+                 lanes.lane[letter / 8] += std::uint64_t{1} << (8 * (letter % 8));
+                 mask |= std::uint32_t{1} << letter;
+               }
                if (!phrase.Fits(lanes)) return;
-               found.push_back({Capitalise(word), lanes, counts->Mask(), word.size()});
+               found.push_back({Capitalise(word), lanes, mask, word.size()});
              });
   const auto byText = [](const TCandidate& a, const TCandidate& b) {
     return a.capitals < b.capitals;
@@ -152,6 +164,31 @@ class TLettersKeys {
   std::uint64_t radix_ = 1;
 };
 
+// A table of `T`s, all bytes 0 at first, from calloc: the system hands out
+// its pages only as they are first touched, so a large table that a short
+// search hardly uses costs next to nothing.
+template <typename T>
+class TZeroedTable {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  explicit TZeroedTable(std::size_t size)
+      : slots_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    if (slots_ == nullptr) throw std::bad_alloc();
+  }
+  ~TZeroedTable() { std::free(slots_); }
+  TZeroedTable(const TZeroedTable&) = delete;
+  TZeroedTable& operator=(const TZeroedTable&) = delete;
+
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+  void Clear() { std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(T)); }
+
+ private:
+  T* slots_;
+  std::size_t size_;
+};
+
 // Calls `wait` after about every kWorkBetweenWaits steps of work: words tried
 // against the letters left.
 constexpr std::size_t kWorkBetweenWaits = std::size_t{1} << 20;
@@ -179,14 +216,26 @@ class TPhraseLister {
         keys_(left),
         visit_(visit),
         wait_(wait) {
-    for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
-      const std::uint64_t key = keys_.Of(candidates_[j].lanes);
-      letterKeys_.push_back(key);
+    const auto count = static_cast<std::uint32_t>(candidates_.size());
+    letterKeys_.reserve(count);
+    fitting_.reserve(count);
+    for (std::uint32_t j = 0; j < count; ++j) {
+      letterKeys_.push_back(keys_.Of(candidates_[j].lanes));
       fitting_.push_back({candidates_[j].lanes, candidates_[j].mask,
                           static_cast<std::uint32_t>(candidates_[j].length)});
-      byLetters_.push_back({key, j});
     }
-    std::sort(byLetters_.begin(), byLetters_.end());
+    // The candidates of each set of letters, chained in order from the
+    // first, which a table open to probing finds by the letters' key.
+    std::size_t heads = 2;
+    while (heads < 2 * std::size_t{count}) heads *= 2;
+    heads_.assign(heads, {0, kNone});
+    nextSame_.assign(count, kNone);
+    for (std::uint32_t j = count; j-- > 0;) {
+      THead& head = HeadOf(letterKeys_[j]);
+      head.key = letterKeys_[j] + 1;
+      nextSame_[j] = head.first;
+      head.first = j;
+    }
     const TLanes lanes(left);
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
@@ -297,11 +346,27 @@ class TPhraseLister {
     return printed;
   }
 
+  // The first candidate of exactly `letters`, or kNone.
+  struct THead {
+    std::uint64_t key;  // plus 1; 0 when empty
+    std::uint32_t first;
+  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  THead& HeadOf(std::uint64_t letters) {
+    const std::size_t mask = heads_.size() - 1;
+    std::size_t h = static_cast<std::size_t>((letters * 0x9E3779B97F4A7C15u) >> 20) & mask;
+    while (heads_[h].key != 0 && heads_[h].key != letters + 1) h = (h + 1) & mask;
+    return heads_[h];
+  }
+  std::uint32_t FirstOf(std::uint64_t letters, std::uint32_t from) {
+    std::uint32_t j = HeadOf(letters).first;
+    while (j != kNone && j < from) j = nextSame_[j];
+    return j;
+  }
+
   // Whether one word of exactly `letters` comes from candidate `from` on.
-  bool HasLastWord(std::uint64_t letters, std::uint32_t from) const {
-    const auto same =
-        std::lower_bound(byLetters_.begin(), byLetters_.end(), std::pair{letters, from});
-    return same != byLetters_.end() && same->first == letters;
+  bool HasLastWord(std::uint64_t letters, std::uint32_t from) {
+    return FirstOf(letters, from) != kNone;
   }
 
   // The lines that end with one word of exactly `letters`, from candidate
@@ -309,10 +374,7 @@ class TPhraseLister {
   bool LastWord(std::uint64_t letters, std::uint32_t from) {
     bool printed = false;
     const std::size_t lineSize = line_.size();
-    for (auto same =
-             std::lower_bound(byLetters_.begin(), byLetters_.end(), std::pair{letters, from});
-         same != byLetters_.end() && same->first == letters && going_; ++same) {
-      const std::uint32_t j = same->second;
+    for (std::uint32_t j = FirstOf(letters, from); j != kNone && going_; j = nextSame_[j]) {
       printed = true;
       chosen_.push_back(j);
       if (!line_.empty()) line_ += ' ';
@@ -395,7 +457,7 @@ class TPhraseLister {
     void Keep(std::uint64_t state, std::uint32_t from, const std::vector<std::uint32_t>& live) {
       if (live.size() > kStore / 8) return;
       if (used_ + 1 > kSlots / 2 || store_.size() + live.size() > kStore) {
-        std::fill(slots_.begin(), slots_.end(), TSlot{});
+        slots_.Clear();
         store_.clear();
         used_ = 0;
       }
@@ -415,7 +477,7 @@ class TPhraseLister {
       return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> 45);
     }
 
-    std::vector<TSlot> slots_;
+    TZeroedTable<TSlot> slots_;
     std::vector<std::uint32_t> store_;
     std::size_t used_ = 0;
   };
@@ -435,8 +497,9 @@ class TPhraseLister {
     std::uint32_t length;
   };
   std::vector<TFitting> fitting_;
-  // Each candidate's letters' key and number, in order.
-  std::vector<std::pair<std::uint64_t, std::uint32_t>> byLetters_;
+  // Where the candidates of each set of letters begin (see the constructor).
+  std::vector<THead> heads_;
+  std::vector<std::uint32_t> nextSame_;  // the next candidate of the same letters
   TKnownStates known_;
   std::vector<std::vector<std::uint32_t>> fits_;  // per depth
   std::vector<std::vector<std::uint32_t>> live_;  // per depth
@@ -675,7 +738,7 @@ class TPhraseCounter {
       while (first < last && counts[first] == 0) ++first;
       while (last > first && counts[last - 1] == 0) --last;
       if (used_ + 1 > kSlots / 2 || store_.size() + 1 + (last - first) > kStore) {
-        std::fill(slots_.begin(), slots_.end(), TSlot{});
+        slots_.Clear();
         store_.clear();
         used_ = 0;
       }
@@ -704,7 +767,7 @@ class TPhraseCounter {
       return static_cast<std::size_t>(mixed >> 44);
     }
 
-    std::vector<TSlot> slots_;
+    TZeroedTable<TSlot> slots_;
     std::vector<TPhraseCount> store_;
     std::size_t used_ = 0;
   };
