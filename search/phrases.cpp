@@ -93,6 +93,9 @@ std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& 
   const TLanes phrase(left);
   const TLetterSet letters(left.Mask());
   std::vector<TCandidate> found;
+  // Room for every word: pages never touched cost nothing, and a long
+  // phrase takes most of the words.
+  found.reserve(store.size());
   store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
              [&](std::string_view word) {
                if (!letters.Holds(word)) return;
