@@ -8,7 +8,6 @@
 #include <new>
 #include <span>
 #include <type_traits>
-#include <unordered_map>
 
 #include "engine/word_store.h"
 #include "search/letter_counts.h"
@@ -202,11 +201,12 @@ constexpr std::size_t kWorkBetweenWaits = std::size_t{1} << 20;
 // line goes out the moment it is complete.
 //
 // A state is the letters left and the number of words a line may still
-// take. What a walk learns of a state is the first word from which on it
-// has no line; a bounded table keeps that for the states met most lately,
-// so that a dead end is walked about once however many lines lead to it.
-// The walk keeps only its path: per word of the line, the words that fit
-// the letters left there.
+// take. What a walk learns of a state is which words, from the first it was
+// walked from on, begin a line there; a bounded table keeps that for the
+// states met most lately (TKnownStates), so that a state walked again tries
+// no word in vain and a dead end is walked about once however many lines
+// lead to it. Beyond that table the walk keeps only its path: per word of
+// the line, the words that fit the letters left there.
 class TPhraseLister {
  public:
   TPhraseLister(std::vector<TCandidate> candidates, std::vector<std::string> with,
