@@ -1,6 +1,7 @@
 #include "cli/letter_commands.h"
 
 #include <chrono>
+#include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -221,7 +222,7 @@ TCommand AddPhrasesCommand(CLI::App& app) {
     std::optional<unsigned> words;
     std::optional<unsigned> shortest;
     std::optional<unsigned> longest;
-    std::optional<std::uint64_t> limit;
+    std::optional<unsigned> limit;
     std::vector<std::string> with;
     bool distinct = false;
     bool count = false;
@@ -253,7 +254,7 @@ TCommand AddPhrasesCommand(CLI::App& app) {
                   "Shortest dictionary word to use (default 1)");
   AddLengthOption(*command, "--max-length", options->longest, "Longest dictionary word to use");
   command->add_option("--limit", options->limit, "Stop after N lines")
-      ->check(CLI::PositiveNumber)
+      ->check(NumberFrom(1, UINT_MAX))
       ->type_name("N");
   command
       ->add_option("--with", options->with,
