@@ -50,7 +50,7 @@ constexpr const char* kExitCodesText =
 // The base words of standard input, one a line; a line ends in LF or CR LF.
 // The blanks (spaces and tabs) around a word are dropped, as a word typed or
 // pasted into a file often has some, and blank lines are skipped.
-std::vector<std::string> BaseWordsOf(const std::string& text) {
+std::vector<std::string> BaseWordsOf(std::string_view text) {
   constexpr const char* kBlanks = " \t";
   std::vector<std::string> words;
   for (std::size_t at = 0; at < text.size();) {
@@ -64,6 +64,54 @@ std::vector<std::string> BaseWordsOf(const std::string& text) {
     at = end + 1;
   }
   return words;
+}
+
+// How many bytes of base words one batch of `variants` holds (standard input
+// is answered a piece of whole lines at a time, up to 64 kB more). Each batch
+// costs one pass over the dictionary, and its index and answers take some
+// tens of times its size: this bounds the memory of a run however many words
+// it is given. A quarter of this took a third longer on a million words
+// (more passes), four times this three times the memory.
+constexpr std::size_t kBatchBytes = 1 << 18;
+
+// Answers the base words `words` (where "-" stands for the words of
+// standard input) with a tab-separated line per variant, in the order given,
+// a batch at a time: the first lines come out while the rest is still being
+// read. A base word of standard input that is too long ends the run with a
+// usage error once the words before it have been answered.
+int AnswerInBatches(const TWordStore& store, const std::vector<std::string>& words) {
+  const TWordLengths held = WordLengthsOf(store);
+  std::vector<std::string> batch;
+  std::size_t batchBytes = 0;
+  const auto answer = [&] {
+    WriteLines(Tabbed(batch, FindOneLetterVariantsOfEach(store, batch, &held)));
+    batch.clear();
+    batchBytes = 0;
+  };
+  const auto add = [&](std::string word) {
+    batchBytes += word.size() + 1;
+    batch.push_back(std::move(word));
+    if (batchBytes >= kBatchBytes) answer();
+  };
+  std::optional<std::string> error;
+  for (const std::string& word : words) {
+    if (word != "-") {
+      add(word);
+      continue;
+    }
+    ReadInLines(kBatchBytes, [&](std::string_view lines) {
+      for (std::string& base : BaseWordsOf(lines)) {
+        error = LongWordError("variants", base, "a search");
+        if (error) return false;
+        add(std::move(base));
+      }
+      answer();
+      return true;
+    });
+    if (error) break;
+  }
+  answer();
+  return error ? UsageError(*error) : kExitOk;
 }
 
 TCommand AddVariantsCommand(CLI::App& app) {
@@ -88,34 +136,23 @@ TCommand AddVariantsCommand(CLI::App& app) {
       ->required()
       ->type_name("");
   return {command, [options](TTerminalBackend&) {
-            if (options->dictionary == "-" && std::ranges::count(options->words, "-") > 0) {
+            const std::vector<std::string>& words = options->words;
+            if (options->dictionary == "-" && std::ranges::count(words, "-") > 0) {
               return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
                                 std::string("and the base words (-)"));
             }
-            std::vector<std::string> bases;
-            bool tabbed = options->words.size() > 1;
-            for (const std::string& word : options->words) {
-              if (word != "-") {
-                bases.push_back(word);
-                continue;
-              }
-              tabbed = true;
-              const std::vector<std::string> read = BaseWordsOf(
-                  WithMemoryReported("reading standard input", [] { return ReadIn(); }));
-              bases.insert(bases.end(), read.begin(), read.end());
-            }
-            for (const std::string& base : bases) {
-              if (const auto error = LongWordError("variants", base, "a search")) {
+            for (const std::string& word : words) {
+              if (word == "-") continue;
+              if (const auto error = LongWordError("variants", word, "a search")) {
                 return UsageError(*error);
               }
             }
             const TWordStore store = LoadWordStoreFor(options->dictionary);
-            if (!tabbed) {
-              WriteLines(FindOneLetterVariants(store, bases.front()));
-            } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases)));
+            if (words.size() == 1 && words.front() != "-") {
+              WriteLines(FindOneLetterVariants(store, words.front()));
+              return kExitOk;
             }
-            return kExitOk;
+            return AnswerInBatches(store, words);
           }};
 }
 
@@ -238,7 +275,8 @@ TCommand AddCheckCommand(CLI::App& app) {
                 std::to_string(check.words) + (check.words == 1 ? " word" : " words");
             switch (check.format) {
               case TFileFormat::Utf16:
-                throw EFormatError(Utf16Refusal(path));
+              case TFileFormat::Utf32:
+                throw EFormatError(RefusalText(check.format, path));
               case TFileFormat::Plain:
                 WriteLines({path + ": plain text of " + words});
                 return kExitOk;

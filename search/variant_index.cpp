@@ -155,8 +155,15 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
   }
 }
 
+TWordLengths WordLengthsOf(const TWordStore& store) {
+  TWordLengths lengths;
+  store.Scan({'a', 'z', 1, kLongestWord},
+             [&lengths](std::string_view word) { lengths.set(word.size()); });
+  return lengths;
+}
+
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases) {
+    const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held) {
   std::vector<std::vector<std::string>> results(bases.size());
 
   // The bases of each length, and for each distinct one (by id) the places
@@ -169,7 +176,7 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   std::map<std::size_t, TBases> lengths;
   for (std::size_t b = 0; b < bases.size(); ++b) {
     const std::size_t n = bases[b].size();
-    if (n == 0 || !FitsLongestWord(bases[b])) continue;
+    if (n == 0 || !FitsLongestWord(bases[b]) || (held && !held->test(n))) continue;
     TBases& same = lengths.try_emplace(n, n).first->second;
     const std::uint32_t id = same.words.Add(bases[b]);
     if (id == same.places.size()) same.places.emplace_back();

@@ -7,11 +7,14 @@
 // single search.
 #pragma once
 
+#include <bitset>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "engine/letters.h"
 
 namespace quorvel {
 
@@ -101,11 +104,22 @@ class TWordsOfOneLength {
   std::vector<std::uint32_t> members_;
 };
 
+// The lengths, up to kLongestWord, of the words a store holds: bit n is set
+// when some word has n letters.
+using TWordLengths = std::bitset<kLongestWord + 1>;
+
+// The lengths of the words of `store`, by one pass over them.
+TWordLengths WordLengthsOf(const TWordStore& store);
+
 // For each of `bases` in turn, what FindOneLetterVariants finds for it: the
 // words of its length that differ from it in exactly one position, in
 // capitals and dictionary order. Indexes the bases, then reads the store in
 // one range for all their lengths, looking each word up among the bases.
+// With `held` (WordLengthsOf the store), a base of a length that no word has
+// is passed over at once, which spares a caller that asks in many batches
+// the index and the pass for words that can have no variant.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases);
+    const TWordStore& store, const std::vector<std::string>& bases,
+    const TWordLengths* held = nullptr);
 
 }  // namespace quorvel
