@@ -1,9 +1,15 @@
 #include "cli/letter_commands.h"
 
+#include <chrono>
+#include <climits>
+#include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "engine/word_store.h"
 #include "search/anagram.h"
@@ -63,6 +69,47 @@ std::optional<std::string> PatternErrorText(const std::string& pattern) {
   }
   return std::nullopt;
 }
+
+// While a count runs on a terminal, how far it has got, on one line of
+// stderr at most once a second, cleared at the end; nothing into a pipe.
+class TCountShown {
+ public:
+  TCountShown() : terminal_(::isatty(STDERR_FILENO) == 1), start_(Clock::now()) {}
+  ~TCountShown() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+  }
+  TCountShown(const TCountShown&) = delete;
+  TCountShown& operator=(const TCountShown&) = delete;
+
+  TCountWait Wait() {
+    if (!terminal_) return {};
+    return [this](const TCountProgress& progress) {
+      const Clock::time_point now = Clock::now();
+      if (now - start_ < std::chrono::seconds(1)) return;
+      start_ = now;
+      shown_ = true;
+      std::fprintf(stderr, "\r\033[Kcounted %s so far; %zu of %zu first words done",
+                   Grouped(CountText(progress.counted)).c_str(), progress.done, progress.of);
+      std::fflush(stderr);
+    };
+  }
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // "1234567" as "1,234,567".
+  static std::string Grouped(const std::string& digits) {
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+      grouped += digits[i];
+    }
+    return grouped;
+  }
+
+  const bool terminal_;
+  Clock::time_point start_;
+  bool shown_ = false;
+};
 
 }  // namespace
 
@@ -174,6 +221,8 @@ TCommand AddPhrasesCommand(CLI::App& app) {
     std::optional<std::string> dictionary;
     std::optional<unsigned> words;
     std::optional<unsigned> shortest;
+    std::optional<unsigned> longest;
+    std::optional<unsigned> limit;
     std::vector<std::string> with;
     bool distinct = false;
     bool count = false;
@@ -186,7 +235,9 @@ TCommand AddPhrasesCommand(CLI::App& app) {
       "  exactly the letters of PHRASE (all its arguments; other characters are\n"
       "  ignored), once each: its words in capitals and dictionary order, the\n"
       "  lines in dictionary order. A word may come more than once. PHRASE has\n"
-      "  at most 64 letters:\n"
+      "  at most 64 letters. Each line is printed as soon as it is found, so a\n"
+      "  long phrase starts at once (its listing may never end; stop it with\n"
+      "  --limit, | head or Ctrl-C):\n"
       "    $ quorvel-cli phrases --words 2 --min-length 4 'eleven plus two'\n"
       "    EVET UPSWOLLEN                  POLLUTE SWEVEN\n"
       "    LOUPEN TWELVES                  UPSWELL VOTEEN\n"
@@ -201,6 +252,10 @@ TCommand AddPhrasesCommand(CLI::App& app) {
       ->type_name("N");
   AddLengthOption(*command, "--min-length", options->shortest,
                   "Shortest dictionary word to use (default 1)");
+  AddLengthOption(*command, "--max-length", options->longest, "Longest dictionary word to use");
+  command->add_option("--limit", options->limit, "Stop after N lines")
+      ->check(NumberFrom(1, UINT_MAX))
+      ->type_name("N");
   command
       ->add_option("--with", options->with,
                    "A word every line holds, made of PHRASE's letters;\n"
@@ -220,6 +275,7 @@ TCommand AddPhrasesCommand(CLI::App& app) {
             }
             if (options->words) query.maxWords = *options->words;
             query.shortest = options->shortest.value_or(1);
+            if (options->longest) query.longest = *options->longest;
             query.with = options->with;
             query.distinct = options->distinct;
             if (const std::optional<std::string> error = PhraseQueryError(query)) {
@@ -227,7 +283,11 @@ TCommand AddPhrasesCommand(CLI::App& app) {
             }
             const TWordStore store = LoadWordStoreFor(options->dictionary);
             if (options->count) {
-              const std::vector<TPhraseCount> counts = CountPhrases(store, query);
+              std::vector<TPhraseCount> counts;
+              {
+                TCountShown shown;
+                counts = CountPhrases(store, query, shown.Wait());
+              }
               std::vector<std::string> lines;
               TPhraseCount total = 0;
               for (std::size_t k = 1; k < counts.size(); ++k) {
@@ -241,7 +301,11 @@ TCommand AddPhrasesCommand(CLI::App& app) {
               return kExitOk;
             }
             TLineWriter out;
-            ForEachPhrase(store, query, [&out](std::string_view line) { return out.Write(line); });
+            std::uint64_t left = options->limit.value_or(UINT64_MAX);
+            ForEachPhrase(
+                store, query, [&](std::string_view line) { return out.Write(line) && --left > 0; },
+                // A line found waits no longer than the search takes to look further.
+                [&out] { return out.Finish(); });
             out.Finish();
             return kExitOk;
           }};
