@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -94,6 +95,11 @@ class TQuery {
   // The subject: the values of the search's argument.
   const std::vector<std::string>& Subjects() const;
 
+  // What the search's `prepare` learnt of the store the query runs on, for
+  // a front end that runs many queries of one search on one store; empty
+  // otherwise, and then the search finds out what it needs itself.
+  std::shared_ptr<const void> prepared;
+
  private:
   const TSearchSpec* search_;
   std::vector<TFieldValue> values_;  // in the order of search.fields
@@ -124,6 +130,7 @@ struct TQueryFault {
     LacksLetters,      // the phrase lacks letters of `piece`, a value of `field`
     TooManyValues,     // `count` values of `field`, more than `limit` (`other`)
     GivenTwice,        // `piece` is given twice in `field`, which `other` forbids
+    LessThan,          // the number of `field` is less than that of `other`
     OutOfRange,        // `count`, the number of `field`, lies outside its range
     NoAnswer,          // the search ran and found nothing where it must (a ladder)
   };
@@ -138,12 +145,28 @@ struct TQueryFault {
   bool blanks = false;  // NotLetter: '?' would have been taken
 };
 
+// How far a long search has got, for a front end to show while no answer
+// comes: `done` of `of` steps, and for a count, the number counted so far.
+struct TSearchProgress {
+  std::size_t done = 0;
+  std::size_t of = 0;
+  std::string counted{};  // in decimal digits; empty when the search counts nothing
+};
+
 // Where a search puts its answers. A search calls Answer with each answer
 // as it finds it, in the order it gives them, and asks Cancelled every so
 // often: a long search stops soon after either says so.
 class TAnswerSink {
  public:
   virtual ~TAnswerSink() = default;
+  // Called now and then (about every millisecond of work) by a search that
+  // may run long between answers, whether or not answers came: a front end
+  // shows what it has, or `progress`. False stops the search; by default,
+  // whether it was cancelled.
+  virtual bool Waiting(const TSearchProgress& progress) {
+    (void)progress;
+    return !Cancelled();
+  }
   // One answer to subject `subject` (an index into the query's Subjects();
   // 0 for a search of one subject); valid only during the call. False
   // stops the search.
@@ -178,6 +201,9 @@ using TCheckQuery = std::optional<TQueryFault> (*)(const TQuery& query);
 // only when the search found nothing and must say why (TKind::NoAnswer).
 using TRunQuery = std::optional<TQueryFault> (*)(const TWordStore& store, const TQuery& query,
                                                  TAnswerSink& sink);
+// What a search learns of a store once, for many queries on it (set as
+// TQuery::prepared).
+using TPrepareStore = std::shared_ptr<const void> (*)(const TWordStore& store);
 
 struct TSearchSpec {
   std::string_view name{};               // "match": a command's name, a mode's key
@@ -191,6 +217,9 @@ struct TSearchSpec {
   // Its answers may run to millions: a front end shows them as they come,
   // as they are, rather than all at once.
   bool streams = false;
+  // Where running many queries on one store pays for learning something of
+  // it first; nothing for most searches.
+  TPrepareStore prepare = nullptr;
 
   // The field `id`, or nothing.
   const TFieldSpec* Field(std::string_view id) const;

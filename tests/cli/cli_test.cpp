@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -44,6 +45,7 @@ struct TRunOptions {
   std::string stdinPath = "/dev/null";
   std::string stdoutPath;  // empty: caught in a file and returned
   int stdoutFd = -1;       // when set, stdout goes there instead
+  int stderrFd = -1;       // when set, stderr goes there instead
 };
 
 TRunOptions FromProgram(const std::string& program) {
@@ -70,6 +72,7 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
   streams.stdinPath = options.stdinPath;
   streams.stdoutFd = options.stdoutFd;
   streams.stdoutPath = options.stdoutPath;
+  streams.stderrFd = options.stderrFd;
   const testing::TCliEnd end = testing::TCliProcess(options.program, dir, args, streams).Wait();
   return {end.signal != 0 ? 128 + end.signal : end.exitCode, end.out, end.err};
 }
@@ -489,27 +492,66 @@ std::string Drain(int fd) {
   }
 }
 
+// A pseudo-terminal in raw mode, so that it passes the bytes as written (no
+// CR before LF).
+class TRawTerminal {
+ public:
+  TRawTerminal() {
+    termios mode{};
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 ||
+        tcgetattr(slave_, &mode) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    cfmakeraw(&mode);
+    if (tcsetattr(slave_, TCSANOW, &mode) != 0) throw std::runtime_error("no raw mode");
+  }
+  ~TRawTerminal() {
+    close(slave_);
+    close(master_);
+  }
+  TRawTerminal(const TRawTerminal&) = delete;
+  TRawTerminal& operator=(const TRawTerminal&) = delete;
+
+  int Slave() const { return slave_; }
+  // What the programs wrote to it so far.
+  std::string Drain() const { return ::quorvel::Drain(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
 // A packed file made elsewhere can hold any bytes. On a terminal its control
-// bytes, which could clear the screen or retitle the window, show as '?';
-// into a pipe or a file the words go unchanged.
+// bytes, which could clear the screen or retitle the window, a lone CSI
+// (0x9B) and a right-to-left override show as '?'; into a pipe or a file the
+// words go unchanged.
 TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   TTempDir dir;
   const std::string dic =
       dir.Write("odd.dic", Packed({"ab\x07", "ab\t", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
                                    "ab\xc2\x9b"
                                    "2J",
-                                   "ab\xc3\xa9", "abc"}));
+                                   "ab\xc3\xa9",
+                                   "ab\x9b"
+                                   "2J",
+                                   "ab\xe2\x80\xae"
+                                   "cba",
+                                   "abc"}));
   const std::string raw =
       "ab\x07\nab\t\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
       "2J\n"
-      "ab\xc3\xa9\nabc\n";
+      "ab\xc3\xa9\nab\x9b"
+      "2J\nab\xe2\x80\xae"
+      "cba\nabc\n";
   struct {
     std::vector<std::string> args;
     std::string onTerminal;
     std::string elsewhere;
   } const cases[] = {
       // A tab only moves to the next column, and it separates tabbed fields.
-      {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
+      {{"words", "-d", dic},
+       "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nab?2J\nab?cba\nabc\n",
+       raw},
       // The search's own control bytes show as '?' too.
       {{"variants", "-d", dic, "abc", "ab\x01"},
        "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
@@ -518,21 +560,12 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    // Raw, so that the terminal passes the bytes as written (no CR before LF).
-    termios mode{};
-    ASSERT_EQ(tcgetattr(slave, &mode), 0);
-    cfmakeraw(&mode);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+    TRawTerminal terminal;
     TRunOptions toTerminal;
-    toTerminal.stdoutFd = slave;
+    toTerminal.stdoutFd = terminal.Slave();
     TResult result = RunCli(dir, c.args, toTerminal);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Drain(master), c.onTerminal);
-    close(slave);
-    close(master);
+    EXPECT_EQ(terminal.Drain(), c.onTerminal);
 
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
@@ -546,6 +579,54 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
 
     result = RunCli(dir, c.args);
     EXPECT_EQ(result.out, c.elsewhere);
+  }
+}
+
+// A path or an argument may hold any bytes too, and messages quote them: on a
+// terminal their control bytes, lone C1 bytes and bidirectional controls
+// show as '?', as a word's do; into a file they go as they are.
+TEST(Cli, MessagesReachATerminalWithControlBytesAsQuestionMarks) {
+  TTempDir dir;
+  const std::string dic = dir.Write("small.txt", "lick lock\n");
+  const std::string titled = dir.File("\x1b]0;owned\x07.dic");
+  const struct {
+    std::vector<std::string> args;
+    std::string onTerminal;
+    std::string elsewhere;
+  } cases[] = {
+      {{"variants", "-d", titled, "lick"},
+       "quorvel-cli: Dictionary file " + dir.File("?]0;owned?.dic") + " not found\n",
+       "quorvel-cli: Dictionary file " + titled + " not found\n"},
+      {{"ladder", "-d", dic, "ab\x1b[2J", "abc"},
+       "quorvel-cli: ladder: 'ab?[2J' and 'abc' differ in length (6 and 3 characters)\n",
+       "quorvel-cli: ladder: 'ab\x1b[2J' and 'abc' differ in length (6 and 3 characters)\n"
+       "quorvel-cli: see 'quorvel-cli ladder --help'\n"},
+      {{"anagram", "-d", dic,
+        "ab\x9b"
+        "2J"},
+       "quorvel-cli: anagram: '\\x9B' in 'ab?2J' is not a letter or '?'\n",
+       ""},
+      {{"match", "-d", dic,
+        "ab\xe2\x80\xae"
+        "dc"},
+       "quorvel-cli: match: '\\xE2' in pattern 'ab?dc' is not a letter, '?', '*', '@', '#' or a "
+       "set "
+       "such as [abc]\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TRawTerminal terminal;
+    TRunOptions toTerminal;
+    toTerminal.stderrFd = terminal.Slave();
+    TResult result = RunCli(dir, c.args, toTerminal);
+    EXPECT_NE(result.exitCode, 0);
+    const std::string shown = terminal.Drain();
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), c.onTerminal);
+    result = RunCli(dir, c.args);
+    if (!c.elsewhere.empty()) {
+      EXPECT_EQ(result.err, c.elsewhere);
+    }
   }
 }
 
@@ -626,6 +707,90 @@ TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, c.expected);
   }
+}
+
+// Standard input is read and answered a batch at a time; what comes out
+// is the same, line for line, as the answers to the words one by one.
+TEST(Cli, VariantsOfManyWordsComeOutInOrderAcrossBatches) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const struct {
+    const char* line;
+    const char* answer;
+  } bases[] = {
+      {"lack", "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\n"},
+      {"zzzz", ""},
+      {" LICE\r", "LICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
+      {"", ""},
+      {"lock", "LOCK\tLACK\nLOCK\tLICK\n"},
+      {"black", "BLACK\tBLOCK\n"},
+  };
+  std::string input, expected = "BLOCK\tBLACK\n";
+  for (int i = 0; i < 120000; ++i) {  // about 600 kB, some batches
+    const auto& base = bases[(i * 7 + i / 5) % std::size(bases)];
+    input += std::string(base.line) + "\n";
+    expected += base.answer;
+  }
+  expected += "LOCK\tLACK\nLOCK\tLICK\n";
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "block", "-", "lock"},
+                                WithStdin(dir.Write("in.txt", input)));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out == expected) << result.out.size() << " bytes, not " << expected.size();
+}
+
+// The first answers come out while standard input is still open.
+TEST(Cli, VariantsAnswersTheFirstWordsBeforeTheInputEnds) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  testing::TCliStreams streams;
+  streams.stdinFd = in[0];
+  streams.stdoutFd = out[1];
+  testing::TCliProcess cli(QUORVEL_CLI_PATH, dir, {"variants", "-d", dic, "-"}, streams);
+  close(in[0]);
+  close(out[1]);
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "lock\n";  // 500 kB
+  // Written from a thread of its own: the program answers while it reads,
+  // and waits when its output pipe is full.
+  std::thread writer([&] {
+    EXPECT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  });
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (got.size() < 12 && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{out[0], POLLIN, 100};
+    if (poll(&ready, 1, 100) == 1) got += Drain(out[0]);
+  }
+  EXPECT_EQ(got.substr(0, 20), "LOCK\tLACK\nLOCK\tLICK\n");
+  // Read to the end, so that the program never waits on a full pipe.
+  std::thread reader([&] {
+    char buffer[65536];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+  });
+  writer.join();
+  close(in[1]);
+  const testing::TCliEnd end = cli.Wait();
+  reader.join();
+  close(out[0]);
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// A base word too long for a search ends the run with a usage error; the
+// words before it have had their answers.
+TEST(Cli, VariantsStopsAtABaseWordTooLongForASearch) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const std::string input = dir.Write("in.txt", "lock\n" + std::string(256, 'x') + "\nlack\n");
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "-"}, WithStdin(input));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "LOCK\tLACK\nLOCK\tLICK\n");
+  EXPECT_EQ(result.err,
+            "quorvel-cli: variants: a word of 256 characters is longer than the 255 a search "
+            "allows\nquorvel-cli: see 'quorvel-cli variants --help'\n");
 }
 
 TEST(Cli, VariantsFromUnreadableStandardInputExitOne) {
@@ -773,6 +938,148 @@ TEST(Cli, PhrasesStopQuietlyWhenTheReaderLeaves) {
   EXPECT_NE(full.err.find("Cannot write standard output"), std::string::npos) << full.err;
 }
 
+// FNV-1a, 64 bits: enough to tell two outputs apart.
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
+
+// The walk that prints each line as it finds it gives the lines of the
+// search that made every state first, byte for byte: the outputs below are
+// that search's on Full.Dic (their line counts and FNV-1a hashes), and
+// those of the new options are its lines filtered.
+TEST(Cli, PhrasesPrintTheLinesOfBefore) {
+  TTempDir dir;
+  struct {
+    std::vector<std::string> args;
+    std::size_t lines;
+    std::uint64_t hash;
+  } const cases[] = {
+      {{"christmas", "eve"}, 2240517, 0xc50c495700a7a225u},
+      {{"--words", "3", "--min-length", "3", "christmas", "eve"}, 17082, 0x52383f36646ab60fu},
+      {{"--words", "3", "quorvel", "puzzle"}, 17, 0x2a0457273efa1307u},
+      {{"--distinct", "word", "ladder"}, 15874, 0xdd491d8f403e62b5u},
+      {{"--with", "drow", "word", "ladder"}, 243, 0x4dd520b8aed4a105u},
+      {{"--words", "2", "--min-length", "4", "eleven", "plus", "two"}, 8, 0xb420abf074be22a5u},
+      {{"--words", "3", "--min-length", "3", "william", "shakespeare"}, 33678, 0x32d9fe16386213ffu},
+      {{"--min-length", "4", "--words", "3", "tom", "marvolo", "riddle"},
+       1321,
+       0x5a154793ab1b3cdfu},
+      {{"--distinct", "--min-length", "3", "--words", "4", "eleven", "plus", "two"},
+       17357,
+       0xf60a6f748c72c7c2u},
+      {{"dormitory"}, 7365, 0x705ee0105864f468u},
+      {{"--words", "3", "--with", "dog", "dog", "god", "cat"}, 37, 0x6745d0027c300b91u},
+      {{"--with", "e", "--with", "h", "--with", "t", "lick", "the"}, 13, 0x6562e1253adaa4bfu},
+      {{"--distinct", "a", "a", "a", "a"}, 0, 0xcbf29ce484222325u},
+      {{"--min-length", "2", "--distinct", "--with", "zit", "--with", "q", "listen", "quiz"},
+       53,
+       0x6f2e9e295b3b3f65u},
+      {{"--words", "1", "Parliament"}, 1, 0xd9f9a3551beccac0u},
+      {{"--min-length", "4", "--words", "4", "the", "quick", "brown", "fox"},
+       19,
+       0x1264f52978469c62u},
+      {{"--count", "christmas", "eve"}, 12, 0xada79547f66c0596u},
+      {{"--count", "--words", "3", "--min-length", "3", "william", "shakespeare"},
+       3,
+       0x445f3068c3730410u},
+      {{"--count", "--distinct", "word", "ladder"}, 8, 0x985c82f418781e6du},
+      {{"--count", "--with", "drow", "--words", "4", "word", "ladder"}, 4, 0x394362ecbca42081u},
+      {{"--count", "--min-length", "2", "quorvel", "puzzle"}, 5, 0x7cafd9cd1685364eu},
+      {{"--count", "dormitory"}, 10, 0x9a8df20ed915fe67u},
+      {{"--count", "--distinct", "--min-length", "2", "--with", "ox", "the", "quick", "brown",
+        "fox"},
+       7,
+       0x12f11069b32be36bu},
+      {{"--limit", "3", "christmas", "eve"}, 3, 0xeca3742d87d0070fu},
+      {{"--max-length", "4", "christmas", "eve"}, 1805824, 0xc36c43bded5966fbu},
+      {{"--max-length", "3", "--words", "5", "dormitory"}, 3396, 0x5bbebfb40c001901u},
+      {{"--limit", "1000", "--max-length", "4", "christmas", "eve"}, 1000, 0x3bde73ff6cb4cb1du},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{"phrases", "-d", QUORVEL_FULL_DIC};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
+              c.lines);
+    EXPECT_EQ(Fnv1a(result.out), c.hash);
+  }
+}
+
+// A long phrase has more lines than any machine could list, and made every
+// state of its letters before the first; now the first line comes at once,
+// in little memory, and the reader's leaving ends the search.
+TEST(Cli, PhrasesOfALongPhraseStartAtOnceInLittleMemory) {
+  TTempDir dir;
+  // 36 letters.
+  const std::string phrase = "the quick brown fox jumps over the lazy dogs";
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves terabytes of address space: the peak of
+  // resident memory is checked below instead.
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 300000; ";
+#endif
+  for (const std::string options : {"", "--min-length 3 ", "--distinct --min-length 2 "}) {
+    SCOPED_TRACE(options);
+    const std::string script = dir.Write(
+        "head.sh", limit + std::string(QUORVEL_CLI_PATH) + " phrases -d " + QUORVEL_FULL_DIC + " " +
+                       options + "'" + phrase + "' 2>" + dir.File("err") + " | head -n 1\n");
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen(("sh " + script).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    EXPECT_EQ(::pclose(pipe), 0);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), 5.0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(ReadAll(dir.File("err")), "");
+    if (options.empty()) {
+      EXPECT_EQ(out, "A B C D E E E F G H H I J K L M N O O O O P Q R R S S T T U U V W X Y Z\n");
+    }
+  }
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, 400 * 1024) << "KiB at the peak";
+}
+
+// --limit ends a listing that would not end, and --count of a long phrase
+// answers in bounded memory.
+TEST(Cli, PhrasesLimitAndLongCounts) {
+  TTempDir dir;
+  const TResult limited =
+      RunCli(dir, {"phrases", "-d", QUORVEL_FULL_DIC, "--limit", "2", "--min-length", "4",
+                   "--max-length", "5", "the quick brown fox jumps over the lazy dogs"});
+  EXPECT_EQ(limited.exitCode, 0) << limited.err;
+  EXPECT_EQ(limited.out,
+            "ABED CEES FIGHT JORUM KLUTZ ONYX QOPH VROWS\n"
+            "ABED CEES FIGHT JORUM KLUTZ ONYX QOPHS VROW\n");
+  const TResult counted = RunCli(dir, {"phrases", "-d", QUORVEL_FULL_DIC, "--count", "--words", "3",
+                                       "--min-length", "5", "the quick brown fox jumps"});
+  EXPECT_EQ(counted.exitCode, 0) << counted.err;
+  EXPECT_NE(counted.out.find("total: "), std::string::npos);
+  EXPECT_EQ(counted.err, "");  // no progress into a pipe or file
+  for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--limit", "0", "cat"}, "--limit"},
+           {{"--max-length", "2", "--min-length", "3", "cat"},
+            "phrases: --max-length 2 is less than --min-length 3"}}) {
+    std::vector<std::string> all{"phrases", "-d", QUORVEL_FULL_DIC};
+    all.insert(all.end(), args.begin(), args.end());
+    const TResult refused = RunCli(dir, all);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find(error), std::string::npos) << refused.err;
+  }
+}
+
 // The variants of "lick" in the word list, found without the dictionary
 // code: the lines written in lowercase a to z alone, kept once.
 std::string LickVariantsOf(const std::string& wordList) {
@@ -857,17 +1164,55 @@ TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "LOCK\n");
   }
-  const std::string utf16 = dir.Write("utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"pack", utf16, dir.File("out.dic")},
-        std::vector<std::string>{"variants", "-d", utf16, "lick"},
-        std::vector<std::string>{"check", utf16}}) {
-    const TResult result = RunCli(dir, args);
-    EXPECT_EQ(result.exitCode, 1) << args[0];
-    EXPECT_EQ(result.err, "quorvel-cli: " + utf16 + " is UTF-16 text; save it as UTF-8 or ASCII\n");
-    EXPECT_EQ(result.out, "");
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string encoding;
+  } files[] = {
+      {"utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10), "UTF-16"},
+      // Without a mark, as some editors save it: every other byte NUL.
+      {"utf16le.txt", std::string("l\0o\0c\0k\0\r\0\n\0", 12), "UTF-16"},
+      {"utf16be.txt", std::string("\0l\0o\0c\0k\0\n", 10), "UTF-16"},
+      {"utf32.txt", std::string("\xFF\xFE\0\0l\0\0\0o\0\0\0", 12), "UTF-32"},
+  };
+  for (const auto& file : files) {
+    const std::string path = dir.Write(file.name, file.bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pack", path, dir.File("out.dic")},
+          std::vector<std::string>{"variants", "-d", path, "lick"},
+          std::vector<std::string>{"words", "-d", path},
+          std::vector<std::string>{"ladder", "-d", path, "lick", "lock"},
+          std::vector<std::string>{"match", "-d", path, "l*"},
+          std::vector<std::string>{"anagram", "-d", path, "kcol"},
+          std::vector<std::string>{"rack", "-d", path, "kcol"},
+          std::vector<std::string>{"phrases", "-d", path, "kcol"},
+          std::vector<std::string>{"check", path}}) {
+      const TResult result = RunCli(dir, args);
+      EXPECT_EQ(result.exitCode, 1) << file.name << " " << args[0];
+      EXPECT_EQ(result.err, "quorvel-cli: " + path + " is " + file.encoding +
+                                " text; save it as UTF-8 or ASCII\n")
+          << args[0];
+      EXPECT_EQ(result.out, "") << args[0];
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
+}
+
+// A Latin-1 list whose first word begins with an accented letter is plain
+// text, not a packed file: its words are found, listed and packed.
+TEST(Cli, Latin1ListWithAnAccentedFirstWordIsPlainText) {
+  TTempDir dir;
+  const std::string list = dir.Write("latin1.txt", "\xE9l\xE8ve\nlick\nlack\n");
+  TResult result = RunCli(dir, {"variants", "-d", list, "lock"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "LACK\nLICK\n");
+  result = RunCli(dir, {"words", "-d", list, "--min", "4"});
+  EXPECT_EQ(result.out, "lack\nlick\n");
+  result = RunCli(dir, {"check", list});
+  EXPECT_EQ(result.out, list + ": plain text of 4 words\n");
+  result = RunCli(dir, {"pack", list, dir.File("out.txt")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(dir.File("out.txt")), "l\r\nlack\r\nlick\r\nve\r\n");
 }
 
 TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {
