@@ -277,6 +277,8 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return field + ": '" + piece + "' is given twice";
     case TKind::NoAnswer:
       return "no answer";
+    case TKind::LessThan:
+      return field + " is less than " + other;
     case TKind::OutOfRange:
       return field + ": " + count + " is out of range";
   }
@@ -325,6 +327,7 @@ class TToLines final : public TAnswerSink {
     return lines_.Add(answer, pangram_ && LetterMaskOf(answer) == *pangram_);
   }
   bool Cancelled() const override { return lines_.Cancelled(); }
+  bool Waiting(const TSearchProgress&) override { return lines_.Waiting(); }
 
  private:
   TLineSink& lines_;

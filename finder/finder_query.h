@@ -91,6 +91,9 @@ class TLineSink {
   virtual ~TLineSink() = default;
   virtual bool Add(std::string_view line, bool marked) = 0;
   virtual bool Cancelled() const { return false; }
+  // Called now and then by a search that may run long between answers: a
+  // chance to pass on what it has. False stops the search.
+  virtual bool Waiting() { return !Cancelled(); }
 };
 
 // Runs `query` (which CheckQuery accepts, with a text that is not blank)

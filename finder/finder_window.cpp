@@ -18,6 +18,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cctype>
+#include <limits>
 
 #include "dictionary/UDict.h"
 #include "platform/application.h"
@@ -36,6 +37,12 @@ QString Text(std::string_view bytes) {
 }
 
 std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+
+// A number of the table as a spin box holds it: "no limit" fields reach
+// past what an int holds.
+int SpinValue(unsigned number) {
+  return static_cast<int>(std::min<unsigned>(number, std::numeric_limits<int>::max()));
+}
 
 }  // namespace
 
@@ -150,8 +157,8 @@ QWidget* TFinderWindow::CreateOptionPages() {
       switch (field->kind) {
         case TFieldKind::Number: {
           auto* box = new QSpinBox;
-          box->setRange(static_cast<int>(field->lowest), static_cast<int>(field->highest));
-          box->setValue(initial.toInt());
+          box->setRange(static_cast<int>(field->lowest), SpinValue(field->highest));
+          box->setValue(SpinValue(initial.toUInt()));
           connect(box, &QSpinBox::valueChanged, this, &TFinderWindow::StartSearch);
           control = box;
           break;
@@ -289,7 +296,8 @@ TFinderQuery TFinderWindow::Query() const {
     if (option.mode != query.mode) continue;
     std::string value;
     if (const auto* box = qobject_cast<const QSpinBox*>(option.widget)) {
-      value = std::to_string(box->value());
+      // At the field's own default, such as no limit, the field is not given.
+      if (box->value() != SpinValue(option.field->byDefault)) value = std::to_string(box->value());
     } else if (const auto* check = qobject_cast<const QCheckBox*>(option.widget)) {
       value = check->isChecked() ? "1" : "";
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(option.widget)) {

@@ -42,6 +42,10 @@ class TBatchingSink final : public TLineSink {
   }
 
   bool Cancelled() const override { return cancel_.load(std::memory_order_relaxed); }
+  bool Waiting() override {
+    if (!batch_->empty() && TClock::now() - sent_ >= kBatchWait) Send();
+    return !Cancelled();
+  }
 
   // The lines not sent yet.
   TBatchPointer Rest() { return std::exchange(batch_, std::make_shared<TAnswerBatch>()); }

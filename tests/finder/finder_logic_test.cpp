@@ -209,7 +209,8 @@ TEST(FinderModes, OptionsAreTheSearchFieldsTheQueryTextDoesNotGive) {
   EXPECT_EQ(ids(TFinderMode::Pattern), (V{"with", "without"}));
   EXPECT_EQ(ids(TFinderMode::Rack), V{"min"});
   EXPECT_EQ(ids(TFinderMode::SpellingBee), V{"min"});
-  EXPECT_EQ(ids(TFinderMode::Phrases), (V{"words", "min-length", "with", "distinct", "count"}));
+  EXPECT_EQ(ids(TFinderMode::Phrases),
+            (V{"words", "min-length", "max-length", "limit", "with", "distinct", "count"}));
   EXPECT_EQ(ids(TFinderMode::Ladder), V{});
   EXPECT_EQ(ids(TFinderMode::Words), V{});
   EXPECT_EQ(

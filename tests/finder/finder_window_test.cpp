@@ -192,6 +192,21 @@ TEST_F(FinderWindowTest, CopyAllTakesEveryAnswerWithoutItsMarks) {
   EXPECT_EQ(QGuiApplication::clipboard()->text(), QStringLiteral("ACT\nTAC\n"));
 }
 
+TEST_F(FinderWindowTest, OptionsAtTheirDefaultAreNotGivenAndOthersAre) {
+  TFinderWindow& window = Open();
+  window.SetMode(TFinderMode::Phrases);
+  auto* limit = qobject_cast<QSpinBox*>(window.OptionControl(TFinderMode::Phrases, "limit"));
+  ASSERT_NE(limit, nullptr);
+  EXPECT_EQ(window.Query().options.at("limit"), "");
+  EXPECT_EQ(window.Query().options.at("words"), "");
+  limit->setValue(3);
+  Type(QStringLiteral("abcdef"));
+  ASSERT_TRUE(WaitForAnswer());
+  EXPECT_EQ(window.Query().options.at("limit"), "3");
+  EXPECT_EQ(window.Model().Answers().size(), 3u);
+  EXPECT_EQ(window.CountLabel->text(), QStringLiteral("3 phrases"));
+}
+
 TEST_F(FinderWindowTest, SaveAsksBeforeReplacingAFile) {
   TFinderWindow& window = Open();
   QTest::keyClicks(window.QueryEdit, QStringLiteral("lick"));
