@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QFileDialog>
-#include <QFormLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QInputMethodEvent>
@@ -12,7 +11,6 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPixmap>
-#include <QShortcut>
 #include <QStatusBar>
 #include <QTextCharFormat>
 #include <QVBoxLayout>
