@@ -2,9 +2,12 @@
 // like the other searches.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -16,5 +19,11 @@ class TWordStore;
 // holding any byte that is no letter never matches. Requires `letters` to
 // hold letters and '?' alone (FirstNonLetter), at most 255 of them.
 std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters);
+
+// The table's anagram search: the fault of the letters, and the anagrams of
+// each of them.
+std::optional<TQueryFault> CheckAnagramQuery(const TQuery& query);
+std::optional<TQueryFault> RunAnagramQuery(const TWordStore& store, const TQuery& query,
+                                           TAnswerSink& sink);
 
 }  // namespace quorvel

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/word_store.h"
+#include "platform/bits.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -24,8 +25,6 @@ namespace {
 struct TLanes {
   std::uint64_t lane[4] = {};
 
-  static constexpr std::uint64_t kTops = 0x8080808080808080u;
-
   TLanes() = default;
   explicit TLanes(const TLetterCounts& counts) {
     for (std::size_t i = 0; i < counts.count.size(); ++i) {
@@ -34,9 +33,9 @@ struct TLanes {
   }
   unsigned Count(int letter) const { return (lane[letter / 8] >> (8 * (letter % 8))) & 0xFF; }
   bool Fits(const TLanes& word) const {
-    std::uint64_t tops = kTops;
-    for (int i = 0; i < 4; ++i) tops &= (lane[i] | kTops) - word.lane[i];
-    return tops == kTops;
+    std::uint64_t tops = kTopBits64;
+    for (int i = 0; i < 4; ++i) tops &= (lane[i] | kTopBits64) - word.lane[i];
+    return tops == kTopBits64;
   }
   // Requires Fits(word).
   TLanes Minus(const TLanes& word) const {
@@ -47,12 +46,9 @@ struct TLanes {
   bool Empty() const { return (lane[0] | lane[1] | lane[2] | lane[3]) == 0; }
   // The letters whose count is not 0, a at bit 0.
   std::uint32_t Mask() const {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
     std::uint32_t mask = 0;
     for (int i = 0; i < 4; ++i) {
-      // The top bit of each byte that is not 0, then those 8 bits gathered.
-      const std::uint64_t tops = (((lane[i] & kLows) + kLows) | lane[i]) & kTops;
-      mask |= static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080u) >> 56) << (8 * i);
+      mask |= static_cast<std::uint32_t>(GatherTopBits64(NonzeroBytes64(lane[i]))) << (8 * i);
     }
     return mask;
   }
@@ -794,41 +790,6 @@ class TPhraseCounter {
 };
 
 }  // namespace
-
-std::optional<std::string> PhraseQueryError(const TPhraseQuery& query) {
-  const std::size_t letters = TRackLetters(query.phrase).letters.Total();
-  if (letters == 0) return "the phrase has no letters";
-  if (letters > kLongestPhrase) {
-    return "the phrase has " + std::to_string(letters) + " letters, more than " +
-           std::to_string(kLongestPhrase);
-  }
-  TLetterCounts left = TRackLetters(query.phrase).letters;
-  for (const std::string& word : query.with) {
-    if (const std::optional<char> bad = FirstNonLetter(word, false); bad || word.empty()) {
-      return "the --with word '" + word + "' is not made of letters a to z alone";
-    }
-    const TLetterCounts counts = *TLetterCounts::Of(word);
-    if (left.Lacking(counts) > 0) {
-      return "the phrase lacks letters of the --with word '" + word + "'";
-    }
-    for (std::size_t i = 0; i < left.count.size(); ++i) left.count[i] -= counts.count[i];
-  }
-  if (query.longest < query.shortest) {
-    return "--max-length " + std::to_string(query.longest) + " is less than --min-length " +
-           std::to_string(query.shortest);
-  }
-  if (query.with.size() > query.maxWords) {
-    return std::to_string(query.with.size()) + " --with words are more than --words " +
-           std::to_string(query.maxWords);
-  }
-  if (query.distinct) {
-    const std::vector<std::string> with = WithCapitals(query);
-    if (const auto twice = std::adjacent_find(with.begin(), with.end()); twice != with.end()) {
-      return "the --with word '" + *twice + "' is given twice, but --distinct uses a word once";
-    }
-  }
-  return std::nullopt;
-}
 
 void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit,
                    const TPhraseWait& wait) {

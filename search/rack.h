@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -30,5 +33,11 @@ struct TRackQuery {
 // letters, as often as it likes, and every required one. Letters match
 // either case, and a word holding any byte that is no letter never matches.
 std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
+
+// The table's rack search: the fault of its letters and options, and the
+// words of each of its letters.
+std::optional<TQueryFault> CheckRackQuery(const TQuery& query);
+std::optional<TQueryFault> RunRackQuery(const TWordStore& store, const TQuery& query,
+                                        TAnswerSink& sink);
 
 }  // namespace quorvel

@@ -10,11 +10,14 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/letters.h"
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -121,5 +124,14 @@ TWordLengths WordLengthsOf(const TWordStore& store);
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
     const TWordLengths* held = nullptr);
+
+// The table's variant search: the fault of the base words (empty, or longer
+// than kLongestWord), and the variants of each.
+// Prepared on a store, its word lengths (WordLengthsOf), which spare
+// queries of many batches the bases of a length no word has.
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query);
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink);
+std::shared_ptr<const void> PrepareVariantsStore(const TWordStore& store);
 
 }  // namespace quorvel
