@@ -5,8 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "cli/class_options.h"
 #include "engine/word_store.h"
 #include "search/anagram.h"
+#include "search/best_phrases.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"
 #include "search/rack.h"
@@ -28,16 +30,42 @@ std::optional<std::string> LettersError(const std::string& command, const std::s
   return LongWordError(command, letters, "a word");
 }
 
-// Runs `search` on each of `arguments` and prints the answers: alone for one
-// argument, after the argument in capitals and a tab for several.
+// Runs `search(store, argument, classes)` on each of `arguments` and prints
+// the answers: alone for one argument, after the argument in capitals and a
+// tab for several; with --ranked, each argument's by class. `lasts`, when
+// given, tells which answers --ranked puts after the others.
 template <typename TSearch>
-int PrintEach(const std::optional<std::string>& dictionary,
-              const std::vector<std::string>& arguments, TSearch search) {
-  const TWordStore store = LoadWordStoreFor(dictionary);
+int PrintEach(const std::string& command, const std::optional<std::string>& dictionary,
+              const TClassOptions& classOptions, const std::vector<std::string>& arguments,
+              TSearch search,
+              std::vector<bool> (*lasts)(const std::string&,
+                                         const std::vector<std::string>&) = nullptr) {
+  if (auto error = ClassOptionsError(command, classOptions)) return UsageError(*error);
+  const TWordStore store = LoadClassedStore(dictionary, classOptions, command);
   std::vector<std::vector<std::string>> found;
-  for (const std::string& argument : arguments) found.push_back(search(store, argument));
+  for (const std::string& argument : arguments) {
+    if (!classOptions.ranked) {
+      found.push_back(search(store, argument, nullptr));
+      continue;
+    }
+    std::vector<std::uint8_t> classes;
+    std::vector<std::string> words = search(store, argument, &classes);
+    std::vector<bool> last;
+    if (lasts != nullptr) last = lasts(argument, words);
+    found.push_back(RankedLines(std::move(words), classes, classOptions.showClass,
+                                lasts != nullptr ? &last : nullptr));
+  }
   WriteLines(found.size() == 1 ? found.front() : Tabbed(arguments, found));
   return kExitOk;
+}
+
+// The words of `found` that do not use every letter of `letters`: those
+// that --ranked lists after the pangrams of a Spelling Bee.
+std::vector<bool> NotPangrams(const std::string& letters, const std::vector<std::string>& found) {
+  const std::uint32_t all = *LetterMaskOf(letters);
+  std::vector<bool> lasts;
+  for (const std::string& word : found) lasts.push_back(LetterMaskOf(word) != all);
+  return lasts;
 }
 
 // The usage error for a faulty `pattern`, or nothing when it is sound.
@@ -69,6 +97,7 @@ std::optional<std::string> PatternErrorText(const std::string& pattern) {
 TCommand AddAnagramCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
+    TClassOptions classes;
     std::vector<std::string> letters;
   };
   auto options = std::make_shared<TOptions>();
@@ -85,6 +114,7 @@ TCommand AddAnagramCommand(CLI::App& app) {
                          "    SILENT\n"
                          "    TINSEL");
   AddDictionaryOption(*command, options->dictionary);
+  AddClassOptions(*command, options->classes, true, true);
   command->add_option("LETTERS", options->letters, "Letters, and ? for a blank")
       ->required()
       ->type_name("");
@@ -92,9 +122,10 @@ TCommand AddAnagramCommand(CLI::App& app) {
             for (const std::string& letters : options->letters) {
               if (auto error = LettersError("anagram", letters, true)) return UsageError(*error);
             }
-            return PrintEach(options->dictionary, options->letters,
-                             [](const TWordStore& store, const std::string& letters) {
-                               return FindAnagrams(store, letters);
+            return PrintEach("anagram", options->dictionary, options->classes, options->letters,
+                             [](const TWordStore& store, const std::string& letters,
+                                std::vector<std::uint8_t>* classes) {
+                               return FindAnagrams(store, letters, classes);
                              });
           }};
 }
@@ -105,6 +136,7 @@ TCommand AddRackCommand(CLI::App& app) {
     std::optional<unsigned> shortest;
     bool reuse = false;
     std::optional<std::string> required;
+    TClassOptions classes;
     std::vector<std::string> letters;
   };
   auto options = std::make_shared<TOptions>();
@@ -130,6 +162,7 @@ TCommand AddRackCommand(CLI::App& app) {
           "--require", [options](const std::string& value) { options->required = value; },
           "With --reuse: letters every word holds")
       ->type_name("LETTERS");
+  AddClassOptions(*command, options->classes, true, true);
   command->add_option("LETTERS", options->letters, "Letters, and ? for a blank")
       ->required()
       ->type_name("");
@@ -161,11 +194,14 @@ TCommand AddRackCommand(CLI::App& app) {
             query.shortest = options->shortest.value_or(2);
             query.reuse = options->reuse;
             query.required = options->required.value_or("");
-            return PrintEach(options->dictionary, options->letters,
-                             [query](const TWordStore& store, const std::string& letters) mutable {
-                               query.letters = letters;
-                               return FindRackWords(store, query);
-                             });
+            return PrintEach(
+                "rack", options->dictionary, options->classes, options->letters,
+                [query](const TWordStore& store, const std::string& letters,
+                        std::vector<std::uint8_t>* classes) mutable {
+                  query.letters = letters;
+                  return FindRackWords(store, query, classes);
+                },
+                options->reuse ? NotPangrams : nullptr);
           }};
 }
 
@@ -177,6 +213,8 @@ TCommand AddPhrasesCommand(CLI::App& app) {
     std::vector<std::string> with;
     bool distinct = false;
     bool count = false;
+    std::optional<unsigned> best;
+    TClassOptions classes;
     std::vector<std::string> phrase;
   };
   auto options = std::make_shared<TOptions>();
@@ -210,6 +248,13 @@ TCommand AddPhrasesCommand(CLI::App& app) {
   command->add_flag("--distinct", options->distinct, "Each word at most once in a line");
   command->add_flag("--count", options->count,
                     "Print only how many lines there are, by number of words");
+  command
+      ->add_option("--best", options->best,
+                   "Print only the K best lines, best first (see --ranked),\n"
+                   "found without listing the rest")
+      ->check(NumberFrom(1, 1000000))
+      ->type_name("K");
+  AddClassOptions(*command, options->classes, true, false);
   command->add_option("PHRASE", options->phrase, "The letters to use up")
       ->required()
       ->type_name("");
@@ -225,7 +270,14 @@ TCommand AddPhrasesCommand(CLI::App& app) {
             if (const std::optional<std::string> error = PhraseQueryError(query)) {
               return UsageError("phrases: " + *error);
             }
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
+            const bool ranked = options->best || options->classes.ranked;
+            if (options->count && ranked) {
+              return UsageError(std::string("phrases: --count lists no lines for ") +
+                                (options->best ? "--best" : "--ranked") + " to order");
+            }
+            const TWordStore store = LoadClassedStore(
+                options->dictionary, options->classes, "phrases",
+                options->best ? std::optional<std::string>("--best") : std::nullopt);
             if (options->count) {
               const std::vector<TPhraseCount> counts = CountPhrases(store, query);
               std::vector<std::string> lines;
@@ -241,7 +293,12 @@ TCommand AddPhrasesCommand(CLI::App& app) {
               return kExitOk;
             }
             TLineWriter out;
-            ForEachPhrase(store, query, [&out](std::string_view line) { return out.Write(line); });
+            const auto write = [&out](std::string_view line) { return out.Write(line); };
+            if (ranked) {
+              ForEachBestPhrase(store, query, options->best.value_or(SIZE_MAX), write);
+            } else {
+              ForEachPhrase(store, query, write);
+            }
             out.Finish();
             return kExitOk;
           }};
@@ -252,6 +309,7 @@ TCommand AddMatchCommand(CLI::App& app) {
     std::optional<std::string> dictionary;
     std::string with;
     std::string without;
+    TClassOptions classes;
     std::vector<std::string> patterns;
   };
   auto options = std::make_shared<TOptions>();
@@ -275,30 +333,33 @@ TCommand AddMatchCommand(CLI::App& app) {
   AddDictionaryOption(*command, options->dictionary);
   command->add_option("--with", options->with, "Letters every word holds")->type_name("LETTERS");
   command->add_option("--without", options->without, "Letters no word holds")->type_name("LETTERS");
+  AddClassOptions(*command, options->classes, true, true);
   command->add_option("PATTERN", options->patterns, "Patterns of letters, ?, *, @, # and [sets]")
       ->required()
       ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            for (const auto& [name, letters] :
-                 {std::pair{"--with", &options->with}, std::pair{"--without", &options->without}}) {
-              if (const std::optional<char> bad = FirstNonLetter(*letters, false)) {
-                return UsageError(std::string("match: ") + name + ": '" + Shown(*bad) + "' in '" +
-                                  *letters + "' is not a letter");
-              }
-            }
-            for (const std::string& pattern : options->patterns) {
-              if (pattern.empty()) return UsageError("match: a pattern must not be empty");
-              if (auto error = PatternErrorText(pattern)) return UsageError("match: " + *error);
-              if (auto error = LongWordError("match", pattern, "a pattern")) {
-                return UsageError(*error);
-              }
-            }
-            return PrintEach(
-                options->dictionary, options->patterns,
-                [&](const TWordStore& store, const std::string& pattern) {
-                  return FindPatternMatches(store, {pattern, options->with, options->without});
-                });
-          }};
+  return {
+      command, [options](TTerminalBackend&) {
+        for (const auto& [name, letters] :
+             {std::pair{"--with", &options->with}, std::pair{"--without", &options->without}}) {
+          if (const std::optional<char> bad = FirstNonLetter(*letters, false)) {
+            return UsageError(std::string("match: ") + name + ": '" + Shown(*bad) + "' in '" +
+                              *letters + "' is not a letter");
+          }
+        }
+        for (const std::string& pattern : options->patterns) {
+          if (pattern.empty()) return UsageError("match: a pattern must not be empty");
+          if (auto error = PatternErrorText(pattern)) return UsageError("match: " + *error);
+          if (auto error = LongWordError("match", pattern, "a pattern")) {
+            return UsageError(*error);
+          }
+        }
+        return PrintEach(
+            "match", options->dictionary, options->classes, options->patterns,
+            [&](const TWordStore& store, const std::string& pattern,
+                std::vector<std::uint8_t>* classes) {
+              return FindPatternMatches(store, {pattern, options->with, options->without}, classes);
+            });
+      }};
 }
 
 }  // namespace quorvel::cli

@@ -21,6 +21,7 @@
 #include <CLI/CLI.hpp>
 #include <sys/stat.h>
 
+#include "cli/class_options.h"
 #include "cli/command_support.h"
 #include "cli/completions.h"
 #include "cli/letter_commands.h"
@@ -29,6 +30,7 @@
 #include "dictionary/UDict.h"
 #include "engine/dictionary_check.h"
 #include "engine/file_format.h"
+#include "engine/word_classes.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -69,6 +71,7 @@ std::vector<std::string> BaseWordsOf(const std::string& text) {
 TCommand AddVariantsCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
+    TClassOptions classes;
     std::vector<std::string> words;
   };
   auto options = std::make_shared<TOptions>();
@@ -84,44 +87,63 @@ TCommand AddVariantsCommand(CLI::App& app) {
       "    MOTH                            OGRE<tab>OGEE\n"
       "                                    OGRE<tab>OGLE");
   AddDictionaryOption(*command, options->dictionary);
+  AddClassOptions(*command, options->classes, true, true);
   command->add_option("WORD", options->words, "Base words; - reads them from standard input")
       ->required()
       ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            if (options->dictionary == "-" && std::ranges::count(options->words, "-") > 0) {
-              return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
-                                std::string("and the base words (-)"));
-            }
-            std::vector<std::string> bases;
-            bool tabbed = options->words.size() > 1;
-            for (const std::string& word : options->words) {
-              if (word != "-") {
-                bases.push_back(word);
-                continue;
-              }
-              tabbed = true;
-              const std::vector<std::string> read = BaseWordsOf(
-                  WithMemoryReported("reading standard input", [] { return ReadIn(); }));
-              bases.insert(bases.end(), read.begin(), read.end());
-            }
-            for (const std::string& base : bases) {
-              if (const auto error = LongWordError("variants", base, "a search")) {
-                return UsageError(*error);
-              }
-            }
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
-            if (!tabbed) {
-              WriteLines(FindOneLetterVariants(store, bases.front()));
-            } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases)));
-            }
-            return kExitOk;
-          }};
+  return {
+      command, [options](TTerminalBackend&) {
+        if (options->dictionary == "-" && std::ranges::count(options->words, "-") > 0) {
+          return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
+                            std::string("and the base words (-)"));
+        }
+        std::vector<std::string> bases;
+        bool tabbed = options->words.size() > 1;
+        for (const std::string& word : options->words) {
+          if (word != "-") {
+            bases.push_back(word);
+            continue;
+          }
+          tabbed = true;
+          const std::vector<std::string> read =
+              BaseWordsOf(WithMemoryReported("reading standard input", [] { return ReadIn(); }));
+          bases.insert(bases.end(), read.begin(), read.end());
+        }
+        for (const std::string& base : bases) {
+          if (const auto error = LongWordError("variants", base, "a search")) {
+            return UsageError(*error);
+          }
+        }
+        const TClassOptions& classOptions = options->classes;
+        if (auto error = ClassOptionsError("variants", classOptions)) return UsageError(*error);
+        const TWordStore store = LoadClassedStore(options->dictionary, classOptions, "variants");
+        if (!tabbed) {
+          if (!classOptions.ranked) {
+            WriteLines(FindOneLetterVariants(store, bases.front()));
+          } else {
+            std::vector<std::uint8_t> classes;
+            std::vector<std::string> found = FindOneLetterVariants(store, bases.front(), &classes);
+            WriteLines(RankedLines(std::move(found), classes, classOptions.showClass));
+          }
+        } else if (!classOptions.ranked) {
+          WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases)));
+        } else {
+          std::vector<std::vector<std::uint8_t>> classes;
+          std::vector<std::vector<std::string>> found =
+              FindOneLetterVariantsOfEach(store, bases, &classes);
+          for (std::size_t b = 0; b < found.size(); ++b) {
+            found[b] = RankedLines(std::move(found[b]), classes[b], classOptions.showClass);
+          }
+          WriteLines(Tabbed(bases, found));
+        }
+        return kExitOk;
+      }};
 }
 
 TCommand AddLadderCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
+    TClassOptions classes;
     std::string from;
     std::string to;
   };
@@ -139,6 +161,7 @@ TCommand AddLadderCommand(CLI::App& app) {
       "    WARD\n"
       "    WARM");
   AddDictionaryOption(*command, options->dictionary);
+  AddClassOptions(*command, options->classes, false, false);
   command->add_option("FROM", options->from, "The first word")->required()->type_name("");
   command->add_option("TO", options->to, "The last word, of FROM's length")
       ->required()
@@ -158,7 +181,8 @@ TCommand AddLadderCommand(CLI::App& app) {
                                 std::to_string(from.size()) + " and " + std::to_string(to.size()) +
                                 " characters)");
             }
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
+            const TWordStore store =
+                LoadClassedStore(options->dictionary, options->classes, "ladder");
             const std::vector<std::string> ladder = FindWordLadder(store, from, to);
             if (ladder.empty()) {
               Say("no ladder from " + from + " to " + to);
@@ -174,6 +198,7 @@ TCommand AddPackCommand(CLI::App& app) {
     std::string input;
     std::string output;
     bool force = false;
+    std::optional<std::string> ranks;
   };
   auto options = std::make_shared<TOptions>();
   CLI::App* command = app.add_subcommand(
@@ -182,6 +207,11 @@ TCommand AddPackCommand(CLI::App& app) {
       "  when OUTPUT ends in .txt (any case), the packed format otherwise");
   command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking")
       ->disable_flag_override();
+  command
+      ->add_option("--ranks", options->ranks,
+                   "Write each word's class from SOURCE (a SCOWL folder or a\n"
+                   "file of words and their counts) into its entry's marks")
+      ->type_name("SOURCE");
   command->add_option("INPUT", options->input, "Dictionary file to read")
       ->required()
       ->type_name("");
@@ -189,6 +219,11 @@ TCommand AddPackCommand(CLI::App& app) {
   return {command, [options](TTerminalBackend& backend) {
             const std::string& input = options->input;
             const std::string& output = options->output;
+            if (options->ranks && IsPlainWordListName(output)) {
+              return UsageError(
+                  "pack: --ranks writes classes into a packed OUTPUT; a .txt list "
+                  "carries none");
+            }
             // Saving over the input would replace the words it was read
             // from with what is left of them; links and other names of the
             // same file included.
@@ -207,7 +242,16 @@ TCommand AddPackCommand(CLI::App& app) {
               return kExitFailure;
             }
             backend.SetAnswerYesToAll(true);
+            // Read first, so that a bad source stops before INPUT is read.
+            std::optional<TWordClasses> classes;
+            if (options->ranks) classes = TWordClasses::Read(*options->ranks);
             const std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
+            if (classes) {
+              WithMemoryReported("marking the classes of " + *options->ranks, [&] {
+                dic->Entries = WithClasses(dic->Store(), *classes);
+                return true;
+              });
+            }
             const bool written =
                 WithMemoryReported("packing " + input, [&] { return dic->SaveDictionary(output); });
             return written ? kExitOk : kExitFailure;
@@ -269,6 +313,7 @@ struct TWordsRange {
   char last = 'z';
   std::optional<unsigned> minLength;
   std::optional<unsigned> maxLength;
+  TClassOptions classes;
 };
 
 // A range that runs backwards would list nothing, which a user would take for
@@ -289,6 +334,7 @@ TCommand AddWordsCommand(CLI::App& app) {
   auto options = std::make_shared<TWordsRange>();
   CLI::App* command = app.add_subcommand("words", "Print every word of a range, one a line");
   AddDictionaryOption(*command, options->dictionary);
+  AddClassOptions(*command, options->classes, true, true);
   AddLetterOption(*command, "--first", options->first, "First initial letter (default a)");
   AddLetterOption(*command, "--last", options->last, "Last initial letter (default z)");
   AddLengthOption(*command, "--min", options->minLength, "Shortest length, 1 to 255 (default 1)");
@@ -296,12 +342,21 @@ TCommand AddWordsCommand(CLI::App& app) {
                   "Longest length, 1 to 255 (default: no limit)");
   return {command, [options](TTerminalBackend&) {
             if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
+            if (auto error = ClassOptionsError("words", options->classes))
+              return UsageError(*error);
+            const TWordStore store =
+                LoadClassedStore(options->dictionary, options->classes, "words");
             const TWordRange range{options->first, options->last, options->minLength.value_or(1),
                                    options->maxLength.value_or(SIZE_MAX)};
             std::vector<std::string> words;
-            store.Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
-            WriteLines(words);
+            std::vector<std::uint8_t> classes;
+            store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+              words.emplace_back(word);
+              if (options->classes.ranked) classes.push_back(ClassOfFlags(flags));
+            });
+            WriteLines(options->classes.ranked
+                           ? RankedLines(std::move(words), classes, options->classes.showClass)
+                           : words);
             return kExitOk;
           }};
 }
@@ -436,6 +491,8 @@ int Run(int argc, char** argv) {
       if (command.app->parsed()) return command.run(backend);
     }
     return kExitUsage;  // require_subcommand leaves no way here
+  } catch (const EUsage& error) {
+    return UsageError(error.what());
   } catch (const Exception& error) {
     Say(error.what());
     return kExitFailure;

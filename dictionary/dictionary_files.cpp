@@ -36,17 +36,6 @@ constexpr std::size_t kLargestFile = std::numeric_limits<std::int32_t>::max() - 
 // bytes after its end so that the last look stays inside the buffer.
 constexpr std::size_t kChunk = 64;
 
-// Whether a save to `fileName` writes the plain word list: its extension
-// (from the last '.' on, unless a folder separator follows) is ".txt" in any
-// case.
-bool IsPlainWordListName(const std::string& fileName) {
-  const std::size_t dot = fileName.rfind('.');
-  if (dot == std::string::npos || fileName.find_first_of("/\\:", dot) != std::string::npos) {
-    return false;
-  }
-  return Lowercase(std::string_view(fileName).substr(dot)) == ".txt";
-}
-
 // The packed file of `store`: every entry as it is, each line ending in CR LF.
 std::string PackedText(const TWordStore& store) {
   const TEntryList& entries = store.Entries();
@@ -65,6 +54,14 @@ std::string PackedText(const TWordStore& store) {
 }
 
 }  // namespace
+
+bool IsPlainWordListName(const std::string& fileName) {
+  const std::size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || fileName.find_first_of("/\\:", dot) != std::string::npos) {
+    return false;
+  }
+  return Lowercase(std::string_view(fileName).substr(dot)) == ".txt";
+}
 
 std::string DictionaryNotFoundText(const std::string& fileName) {
   return "Dictionary file " + fileName + " not found";

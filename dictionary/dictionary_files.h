@@ -26,6 +26,11 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
 // UTF-16.
 TWordStore ReadWordStore(const std::string& fileName);
 
+// Whether a save to `fileName` writes the plain word list: its extension
+// (from the last '.' on, unless a folder separator follows) is ".txt" in any
+// case.
+bool IsPlainWordListName(const std::string& fileName);
+
 // Takes the next word (a run of the letters a to z) of a plain text line,
 // starting at 1-based position `position`. Returns the word and moves
 // `position` past the separator that ended it; returns "" and sets

@@ -2,6 +2,7 @@
 // like the other searches.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,9 @@ class TWordStore;
 // capitals and dictionary order. Letters match either case, and a word
 // holding any byte that is no letter never matches. Requires `letters` to
 // hold letters and '?' alone (FirstNonLetter), at most 255 of them.
-std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters);
+// With `classes`, each word's class (from its entry's marks) is appended to
+// it, in the order of the words returned.
+std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
+                                      std::vector<std::uint8_t>* classes = nullptr);
 
 }  // namespace quorvel

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,9 @@ struct TRackQuery {
 // and blank is used at most once; with it, a word holds only the given
 // letters, as often as it likes, and every required one. Letters match
 // either case, and a word holding any byte that is no letter never matches.
-std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
+// With `classes`, each word's class (from its entry's marks) is appended to
+// it, in the order of the words returned.
+std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query,
+                                       std::vector<std::uint8_t>* classes = nullptr);
 
 }  // namespace quorvel

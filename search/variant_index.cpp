@@ -4,6 +4,7 @@
 #include <numeric>
 
 #include "engine/letters.h"
+#include "engine/packed_entry.h"
 #include "engine/word_store.h"
 
 namespace quorvel {
@@ -156,8 +157,10 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
 }
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases) {
+    const TWordStore& store, const std::vector<std::string>& bases,
+    std::vector<std::vector<std::uint8_t>>* classes) {
   std::vector<std::vector<std::string>> results(bases.size());
+  if (classes != nullptr) classes->assign(bases.size(), {});
 
   // The bases of each length, and for each distinct one (by id) the places
   // in `bases` that hold it.
@@ -183,14 +186,17 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   const TWordRange range{'a', 'z', lengths.begin()->first, lengths.rbegin()->first};
   std::vector<std::uint32_t> ids;
   std::string capitals;
-  store.Scan(range, [&](std::string_view word) {
+  store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
     const auto found = lengths.find(word.size());
     if (found == lengths.end()) return;
     capitals = Capitalise(word);
     ids.clear();
     found->second.words.AppendVariants(capitals, ids);
     for (const std::uint32_t id : ids) {
-      for (const std::size_t b : found->second.places[id]) results[b].push_back(capitals);
+      for (const std::size_t b : found->second.places[id]) {
+        results[b].push_back(capitals);
+        if (classes != nullptr) (*classes)[b].push_back(ClassOfFlags(flags));
+      }
     }
   });
   return results;

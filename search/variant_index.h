@@ -105,7 +105,10 @@ class TWordsOfOneLength {
 // words of its length that differ from it in exactly one position, in
 // capitals and dictionary order. Indexes the bases, then reads the store in
 // one range for all their lengths, looking each word up among the bases.
+// With `classes`, entry i gets the class (from its entry's marks) of each
+// variant of base i, in order.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases);
+    const TWordStore& store, const std::vector<std::string>& bases,
+    std::vector<std::vector<std::uint8_t>>* classes = nullptr);
 
 }  // namespace quorvel

@@ -1,5 +1,6 @@
 #include "search/word_pattern.h"
 
+#include "engine/packed_entry.h"
 #include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
@@ -145,14 +146,15 @@ bool TWordPattern::Matches(std::string_view word) const {
   return true;
 }
 
-std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query) {
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query,
+                                            std::vector<std::uint8_t>* classes) {
   const TWordPattern pattern(query.pattern);
   const std::uint32_t with = TRackLetters(query.with).letters.Mask();
   const std::uint32_t without = TRackLetters(query.without).letters.Mask();
   const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   std::vector<std::string> found;
   store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
-             [&](std::string_view word) {
+             [&](std::string_view word, std::uint8_t flags) {
                if (!pattern.Matches(word)) return;
                if (with != 0 || without != 0) {
                  // A word that matches holds letters alone.
@@ -160,6 +162,7 @@ std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatc
                  if ((letters & with) != with || (letters & without) != 0) return;
                }
                found.push_back(Capitalise(word));
+               if (classes != nullptr) classes->push_back(ClassOfFlags(flags));
              });
   return found;
 }

@@ -72,6 +72,9 @@ struct TMatchQuery {
 
 // Every word of `store` that matches `query`, in dictionary order and in
 // capitals. Reads only the words of the initials and lengths that can match.
-std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query);
+// With `classes`, each word's class (from its entry's marks) is appended to
+// it, in the order of the words returned.
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query,
+                                            std::vector<std::uint8_t>* classes = nullptr);
 
 }  // namespace quorvel
