@@ -75,12 +75,47 @@ TWordClass ClassOfRank(std::size_t rank) {
   return static_cast<TWordClass>(kCommonestClass + (cut - kClassCuts.begin()));
 }
 
+// FNV-1a over the bytes, then a finaliser that spreads every bit over the
+// low ones that pick the slot.
+std::uint32_t HashOf(std::string_view word) {
+  std::uint64_t hash = 0xCBF29CE484222325u;
+  for (const char c : word) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3u;
+  hash = (hash ^ (hash >> 33)) * 0xFF51AFD7ED558CCDu;
+  hash = (hash ^ (hash >> 33)) * 0xC4CEB9FE1A85EC53u;
+  return static_cast<std::uint32_t>(hash ^ (hash >> 33));
+}
+
 }  // namespace
 
-void TWordClasses::Note(std::string_view lowercaseWord, TWordClass wordClass) {
-  if (lowercaseWord.empty() || wordClass >= kRarestClass) return;
-  const auto [known, added] = classes_.emplace(lowercaseWord, wordClass);
-  if (!added) known->second = std::min(known->second, wordClass);
+void TWordClasses::Reserve(std::size_t words) {
+  std::size_t size = 64;
+  while (size < 2 * words) size *= 2;
+  slots_.assign(size, TSlot{});
+}
+
+const TWordClasses::TSlot& TWordClasses::SlotOf(std::string_view word, std::uint32_t hash) const {
+  const std::size_t mask = slots_.size() - 1;
+  for (std::size_t at = hash & mask;; at = (at + 1) & mask) {
+    const TSlot& slot = slots_[at];
+    if (slot.word == nullptr || (slot.hash == hash && slot.size == word.size() &&
+                                 std::memcmp(slot.word, word.data(), word.size()) == 0)) {
+      return slot;
+    }
+  }
+}
+
+bool TWordClasses::Note(std::string_view lowercaseWord, std::uint32_t hash, TWordClass wordClass) {
+  if (lowercaseWord.empty() || lowercaseWord.size() > UINT16_MAX || wordClass >= kRarestClass) {
+    return false;
+  }
+  auto& slot = const_cast<TSlot&>(SlotOf(lowercaseWord, hash));
+  if (slot.word != nullptr) {
+    slot.wordClass = std::min(slot.wordClass, wordClass);
+    return false;
+  }
+  slot = {lowercaseWord.data(), hash, static_cast<std::uint16_t>(lowercaseWord.size()), wordClass};
+  ++count_;
+  return true;
 }
 
 TWordClasses TWordClasses::Read(const std::string& source) {
@@ -89,23 +124,50 @@ TWordClasses TWordClasses::Read(const std::string& source) {
     return OfFrequencies(FileSystem().ReadWholeFileBytes(source), source);
   }
   TWordClasses classes;
-  classes.classes_.reserve(1 << 19);
   const std::string folder = source.ends_with('/') ? source : source + "/";
+  bool found = false;
+  std::vector<TWordClass> levels;  // of each text
   for (const std::string_view list : kScowlLists) {
     for (const TScowlLevel level : kScowlLevels) {
       const std::string path = folder + std::string(list) + "." + std::to_string(level.size);
       if (!FileExists(path)) continue;
-      classes.texts_.push_back(FileSystem().ReadWholeFileBytes(path));
+      found = true;
       // Class 8 is what every word not noted has.
       if (level.wordClass == kRarestClass) continue;
-      ForEachLine(classes.texts_.back(), [&](char* begin, char* end, std::size_t) {
-        LowercaseInPlace(begin, end);
-        classes.Note(std::string_view(begin, static_cast<std::size_t>(end - begin)),
-                     level.wordClass);
-      });
+      classes.texts_.push_back(FileSystem().ReadWholeFileBytes(path));
+      levels.push_back(level.wordClass);
     }
   }
-  if (classes.texts_.empty()) {
+  std::size_t lines = 0;
+  for (const TFileBytes& text : classes.texts_)
+    lines += static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1;
+  classes.Reserve(lines);
+  // The words go in batches, each word's slot fetched before the first of
+  // them is noted.
+  constexpr std::size_t kBatch = 16;
+  struct TPending {
+    std::string_view word;
+    std::uint32_t hash;
+    TWordClass wordClass;
+  };
+  std::vector<TPending> batch;
+  const auto noteBatch = [&] {
+    for (const TPending& pending : batch)
+      classes.Note(pending.word, pending.hash, pending.wordClass);
+    batch.clear();
+  };
+  for (std::size_t i = 0; i < classes.texts_.size(); ++i) {
+    ForEachLine(classes.texts_[i], [&](char* begin, char* end, std::size_t) {
+      LowercaseInPlace(begin, end);
+      const std::string_view word(begin, static_cast<std::size_t>(end - begin));
+      const std::uint32_t hash = HashOf(word);
+      __builtin_prefetch(&classes.slots_[hash & (classes.slots_.size() - 1)]);
+      batch.push_back({word, hash, levels[i]});
+      if (batch.size() == kBatch) noteBatch();
+    });
+  }
+  noteBatch();
+  if (!found) {
     throw EFormatError(source + " holds no SCOWL word list (such as english-words.10)");
   }
   return classes;
@@ -140,34 +202,48 @@ TWordClasses TWordClasses::OfFrequencies(TFileBytes text, const std::string& nam
   if (counted.empty()) throw EFormatError(name + " holds no word and count");
   std::stable_sort(counted.begin(), counted.end(),
                    [](const TCounted& a, const TCounted& b) { return a.count > b.count; });
-  classes.classes_.reserve(std::min(counted.size(), kClassCuts.back()));
+  classes.Reserve(std::min(counted.size(), kClassCuts.back()));
   // A word that comes again (in another case) keeps its first, highest rank.
   std::size_t rank = 0;
   for (const TCounted& entry : counted) {
     if (rank >= kClassCuts.back()) break;
-    if (classes.classes_.contains(entry.word)) continue;
-    classes.classes_.emplace(entry.word, ClassOfRank(rank++));
+    if (classes.Note(entry.word, HashOf(entry.word), ClassOfRank(rank))) ++rank;
   }
   classes.texts_.push_back(std::move(text));
   return classes;
 }
 
+void TWordClasses::Prefetch(std::string_view word) const {
+  if (count_ != 0) __builtin_prefetch(&slots_[HashOf(word) & (slots_.size() - 1)]);
+}
+
 TWordClass TWordClasses::ClassOf(std::string_view word) const {
-  if (classes_.empty()) return kRarestClass;
+  if (count_ == 0) return kRarestClass;
   const bool lowercase =
       std::none_of(word.begin(), word.end(), [](char c) { return IsCapitalLetter(c); });
-  const auto found = lowercase ? classes_.find(word) : classes_.find(Lowercase(word));
-  return found == classes_.end() ? kRarestClass : found->second;
+  const std::string lowered = lowercase ? std::string() : Lowercase(word);
+  const std::string_view key = lowercase ? word : std::string_view(lowered);
+  const TSlot& slot = SlotOf(key, HashOf(key));
+  return slot.word == nullptr ? kRarestClass : slot.wordClass;
 }
 
 TEntryList WithClasses(const TWordStore& store, const TWordClasses& classes) {
   const TEntryList& entries = store.Entries();
-  TEntryList::TBytes bytes;
-  TEntryList::TStarts starts;
   const std::uint32_t* from = entries.Starts();
   const std::size_t count = entries.size();
-  bytes.assign(entries.Data(), entries.Data() + from[count]);
-  starts.assign(from, from + count + 1);
+  TEntryList::TBytes bytes(entries.Data(), entries.Data() + from[count]);
+  TEntryList::TStarts starts(from, from + count + 1);
+  // Each word's class is looked up kAhead words after it was unpacked and
+  // its slot prefetched.
+  constexpr std::size_t kAhead = 16;
+  std::array<std::string, kAhead> words;
+  std::array<std::size_t, kAhead> entryOf{};
+  std::size_t unpacked = 0;  // words in the ring
+  const auto mark = [&](std::size_t at) {
+    char& flags = bytes[from[entryOf[at % kAhead]]];
+    flags = static_cast<char>((static_cast<std::uint8_t>(flags) & ~kMarks) |
+                              MarksOfClass(classes.ClassOf(words[at % kAhead])));
+  };
   std::string word;
   for (std::size_t i = 0; i < count; ++i) {
     const std::string_view entry = entries[i];
@@ -177,11 +253,15 @@ TEntryList WithClasses(const TWordStore& store, const TWordClasses& classes) {
     }
     word.resize(std::min(EntryShared(entry), word.size()));
     word.append(entry.substr(1));
-    const auto flags = static_cast<std::uint8_t>(entry.front());
     // A line with no flag byte (made elsewhere) is left as it is.
-    if ((flags & kEntryBit) == 0) continue;
-    bytes[from[i]] = static_cast<char>((flags & ~kMarks) | MarksOfClass(classes.ClassOf(word)));
+    if ((static_cast<std::uint8_t>(entry.front()) & kEntryBit) == 0) continue;
+    if (unpacked >= kAhead) mark(unpacked - kAhead);
+    words[unpacked % kAhead] = word;
+    entryOf[unpacked % kAhead] = i;
+    classes.Prefetch(word);
+    ++unpacked;
   }
+  for (std::size_t at = unpacked > kAhead ? unpacked - kAhead : 0; at < unpacked; ++at) mark(at);
   TEntryList marked;
   marked.AssignAscending(std::move(bytes), std::move(starts));
   return marked;

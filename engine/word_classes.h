@@ -6,15 +6,16 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/entry_list.h"
 #include "engine/packed_entry.h"
 #include "engine/word_store.h"
 #include "platform/files.h"
+#include "platform/memory.h"
 
 namespace quorvel {
 
@@ -56,15 +57,34 @@ class TWordClasses {
 
   // The class of `word`, compared without regard to case.
   TWordClass ClassOf(std::string_view word) const;
+  // Asks the processor to fetch what ClassOf(word) will read, so that many
+  // lookups wait for memory at once rather than one after another.
+  void Prefetch(std::string_view word) const;
   // How many words have a class below 8.
-  std::size_t size() const { return classes_.size(); }
+  std::size_t size() const { return count_; }
 
  private:
-  void Note(std::string_view lowercaseWord, TWordClass wordClass);
+  // A word of the texts and its class. A dictionary's every word is looked
+  // up, so the table is open addressing in one block: a lookup costs one
+  // cache miss where a node-based map costs several.
+  struct TSlot {
+    const char* word = nullptr;  // nullptr: empty
+    std::uint32_t hash = 0;
+    std::uint16_t size = 0;
+    TWordClass wordClass = 0;
+  };
+  // Room for `words` words with the table at most half full.
+  void Reserve(std::size_t words);
+  // The slot of `word`, or the empty one where it would go.
+  const TSlot& SlotOf(std::string_view word, std::uint32_t hash) const;
+  // Notes `wordClass` for `lowercaseWord` (of hash `hash`) unless it has a
+  // lower one. Returns whether the word is new.
+  bool Note(std::string_view lowercaseWord, std::uint32_t hash, TWordClass wordClass);
 
-  // The text the keys point into.
+  // The texts the slots point into.
   std::vector<TFileBytes> texts_;
-  std::unordered_map<std::string_view, TWordClass> classes_;
+  THugePageVector<TSlot> slots_;  // a power of two of them
+  std::size_t count_ = 0;
 };
 
 // The entries of `store` with each word's class from `classes` in their
