@@ -2,14 +2,12 @@
 
 #include <algorithm>
 
+#include "engine/letters.h"
 #include "engine/packed_entry.h"
 #include "engine/plain_text.h"
 
 namespace quorvel {
 namespace {
-
-constexpr bool IsLetter(unsigned char c) { return c >= 'a' && c <= 'z'; }
-
 // A word as a message shows it: quoted, bytes that are not printable ASCII
 // as \xHH, and cut short after 40 bytes.
 std::string Shown(std::string_view word) {
@@ -45,8 +43,8 @@ class TFaults {
 std::string OrderFault(const std::string& previous, const std::string& word, bool first) {
   if (word.empty()) return "the entry holds no word";
   const auto initial = static_cast<unsigned char>(word[0]);
-  if (!IsLetter(initial)) return Shown(word) + " does not begin with a letter a to z";
-  if (first || previous.empty() || !IsLetter(static_cast<unsigned char>(previous[0]))) return {};
+  if (!IsLowercaseLetter(word[0])) return Shown(word) + " does not begin with a letter a to z";
+  if (first || previous.empty() || !IsLowercaseLetter(previous[0])) return {};
   if (initial < static_cast<unsigned char>(previous[0])) {
     return Shown(word) + " begins with '" + word[0] + "' after words that begin with '" +
            previous[0] + "': out of the a-to-z grouping";

@@ -9,20 +9,17 @@
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
 #include "engine/packed_lines.h"
+#include "platform/bits.h"
 #include "platform/simd.h"
 
 namespace quorvel {
 namespace {
-
-constexpr int Slot(unsigned char letter) { return letter - 'a'; }
 
 // A flag byte with a mark set; a line of a file made elsewhere that has no
 // flag byte marks nothing.
 constexpr bool IsMarked(std::uint8_t flags) {
   return (flags & kEntryBit) != 0 && (flags & kMarks) != 0;
 }
-
-constexpr bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
 
 // A word's head: its first 16 bytes, more than any entry shares, as two
 // 64-bit values. In registers, an unpacking step is a few masks and never
@@ -110,16 +107,13 @@ TWordStore TWordStore::FromPackedText(TFileBytes text) {
   return store;
 }
 
-void TWordStore::Index() {
-  if (!packed_) return;
-  if (packed_.use_count() == 1 && !packed_->made.load(std::memory_order_acquire)) {
-    TFileBytes text = std::move(packed_->text);
-    packed_.reset();
-    *this = StoreOfLines(std::move(text));
-    return;
+TWordStore TWordStore::WithEntries(TWordStore store) {
+  if (!store.packed_) return store;
+  if (store.packed_.use_count() == 1 && !store.packed_->made.load(std::memory_order_acquire)) {
+    TFileBytes text = std::move(store.packed_->text);
+    return StoreOfLines(std::move(text));
   }
-  TWordStore indexed = Indexed();  // a copy first: the assignment frees the text's store
-  *this = std::move(indexed);
+  return store.Indexed();
 }
 
 const TWordStore& TWordStore::Indexed() const {
@@ -154,7 +148,7 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
-  const auto line = [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+  const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
     head = UnpackStep(head, shared, data + begin + 1);
@@ -233,13 +227,13 @@ void TWordStore::IndexLetters() {
   letterIndex_.fill(-1);
   unsigned char previous = 'a' - 1;
   for (const TInitialRun& run : initialRuns_) {
-    if (!IsInitial(run.initial) || run.initial == previous) continue;
-    for (int slot = Slot(previous) + 1; slot <= Slot(run.initial); ++slot) {
+    if (!IsLowercaseLetter(static_cast<char>(run.initial)) || run.initial == previous) continue;
+    for (int slot = LetterSlot(previous) + 1; slot <= LetterSlot(run.initial); ++slot) {
       letterIndex_[slot] = static_cast<std::int32_t>(run.first);
     }
     previous = run.initial;
   }
-  for (int slot = Slot(previous) + 1; slot < kIndexSlots; ++slot) {
+  for (int slot = LetterSlot(previous) + 1; slot < kIndexSlots; ++slot) {
     letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());
   }
 }
@@ -313,7 +307,7 @@ std::size_t TWordStore::FirstInitialAfter(std::size_t from, unsigned char last) 
                               [](std::size_t at, const TInitialRun& r) { return at < r.first; });
   if (run != initialRuns_.begin()) --run;
   for (; run != initialRuns_.end(); ++run) {
-    if (IsInitial(run->initial) && run->initial > last) {
+    if (IsLowercaseLetter(static_cast<char>(run->initial)) && run->initial > last) {
       return std::max<std::size_t>(run->first, from);
     }
   }
@@ -335,9 +329,10 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
     return Indexed().Scan(range, visit, context);
   }
   const auto count = static_cast<std::int32_t>(size());
-  const auto start = static_cast<std::size_t>(std::clamp(letterIndex_[Slot(first)], 0, count));
+  const auto start =
+      static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
-      last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
+      last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
   Walk<false>(start, stop, range.minLength, range.maxLength, range.initials, visit, context);
@@ -365,13 +360,13 @@ bool TWordStore::HasMarks() const {
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
                                  std::size_t maxLength) const {
   if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
-  return Walk<true>(from, to, minLength, maxLength, kEveryInitial, nullptr, nullptr);
+  return Walk<true>(from, to, minLength, maxLength, kEveryLetter, nullptr, nullptr);
 }
 
 void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
                             std::size_t maxLength, TWordVisitor visit, void* context) const {
   if (packed_) return Indexed().VisitWords(from, to, minLength, maxLength, visit, context);
-  Walk<false>(from, to, minLength, maxLength, kEveryInitial, visit, context);
+  Walk<false>(from, to, minLength, maxLength, kEveryLetter, visit, context);
 }
 
 // Only the noted lengths are read, 64 at a time, and only the words in
@@ -412,8 +407,8 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
         if (whole < minLength || whole > maxLength) continue;
       }
       HeadAt(at, head);
-      if (!IsInitial(static_cast<unsigned char>(head[0]))) continue;
-      if (((initials >> Slot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
+      if (!IsLowercaseLetter(head[0])) continue;
+      if (((initials >> LetterSlot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/letters.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 
@@ -28,9 +29,6 @@ namespace quorvel {
 // Slots of the letter index: 'a' to 'z' and '{', the character after 'z'.
 inline constexpr int kIndexSlots = 27;
 using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
-
-// Every initial a to z, a at bit 0.
-inline constexpr std::uint32_t kEveryInitial = (std::uint32_t{1} << 26) - 1;
 
 // Which words a scan hands out: those whose initial lies from `first` to
 // `last` (ASCII letters of either case; any other character selects nothing)
@@ -44,7 +42,7 @@ struct TWordRange {
   char last = 'z';
   std::size_t minLength = 0;
   std::size_t maxLength = SIZE_MAX;
-  std::uint32_t initials = kEveryInitial;
+  std::uint32_t initials = kEveryLetter;
 };
 
 class TWordStore {
@@ -74,10 +72,10 @@ class TWordStore {
   // a copy of the text, once for the store and all its copies.
   static TWordStore FromPackedText(TFileBytes text);
 
-  // Makes the entries, the index and the notes now, for a holder that will
-  // ask for them anyway. When no copy shares the text, the lines are split
-  // where they lie and the text is given up, instead of copied.
-  void Index();
+  // `store` with its entries, index and notes made now, for a holder that
+  // will ask for them anyway. When no copy shares a packed text, its lines
+  // are split where they lie and the text is given up, instead of copied.
+  static TWordStore WithEntries(TWordStore store);
 
   const TEntryList& Entries() const { return Indexed().entries_; }
   std::size_t size() const { return Entries().size(); }

@@ -28,6 +28,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
+#include "tests/support/check.h"
 #include "tests/support/silent_backend.h"
 
 namespace quorvel {
@@ -51,9 +52,7 @@ class TMemoryFileSystem final : public TFileSystem {
   mutable std::map<std::string, std::string> files;
 };
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using testing::Check;
 
 bool IsPlainText(const std::string& bytes) { return FileFormatOf(bytes) == TFileFormat::Plain; }
 
@@ -179,12 +178,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // are made.
   const TWordStore lines = ReadWordStore("/fuzz/input");
   // Some initials too: the scan of the text passes over the others' blocks.
-  const std::uint32_t some = static_cast<std::uint32_t>(size * 0x9E3779B9u) & kEveryInitial;
+  const std::uint32_t some = static_cast<std::uint32_t>(size * 0x9E3779B9u) & kEveryLetter;
   for (const auto& [shortest, longest, initials] :
-       {std::tuple<std::size_t, std::size_t, std::uint32_t>{0, SIZE_MAX, kEveryInitial},
-        {1, 3, kEveryInitial},
-        {4, 4, kEveryInitial},
-        {16, 300, kEveryInitial},
+       {std::tuple<std::size_t, std::size_t, std::uint32_t>{0, SIZE_MAX, kEveryLetter},
+        {1, 3, kEveryLetter},
+        {4, 4, kEveryLetter},
+        {16, 300, kEveryLetter},
         {0, SIZE_MAX, some},
         {2, 8, 0x3F0u}}) {
     Check(ScanAll(lines, shortest, longest, initials) ==

@@ -1,24 +1,49 @@
 #include "search/anagram.h"
 
-#include "engine/packed_entry.h"
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
 #include "search/letter_counts.h"
-#include "search/variant_search.h"
+#include "search/query_checks.h"
 
 namespace quorvel {
+namespace {
 
-std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
-                                      std::vector<std::uint8_t>* classes) {
+void CollectAnagrams(const TWordStore& store, std::string_view letters, TAnswerCollector& collect) {
   const TRackLetters rack(letters);
   const std::size_t size = rack.Size();
-  std::vector<std::string> found;
-  if (size == 0) return found;
+  if (size == 0) return;
   store.Scan({'a', 'z', size, size}, [&](std::string_view word, std::uint8_t flags) {
-    if (!rack.MakesWord(word)) return;
-    found.push_back(Capitalise(word));
-    if (classes != nullptr) classes->push_back(ClassOfFlags(flags));
+    if (rack.MakesWord(word)) collect.Add(word, flags);
   });
-  return found;
+}
+
+}  // namespace
+
+std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters) {
+  TAnswers answers;
+  TAnswerCollector collect(answers, 0);
+  CollectAnagrams(store, letters, collect);
+  collect.Finish();
+  return answers.bySubject.empty() ? std::vector<std::string>() : answers.bySubject.front();
+}
+
+std::optional<TQueryFault> CheckAnagramQuery(const TQuery& query) {
+  const std::vector<std::string>& subjects = query.Subjects();
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    if (auto fault = LettersFault("letters", i, subjects[i], true)) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunAnagramQuery(const TWordStore& store, const TQuery& query,
+                                           TAnswerSink& sink) {
+  const std::vector<std::string>& subjects = query.Subjects();
+  for (std::size_t i = 0; i < subjects.size() && !sink.Cancelled(); ++i) {
+    TAnswerCollector collect(sink, i);
+    CollectAnagrams(store, subjects[i], collect);
+    if (!collect.Finish()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -2,10 +2,12 @@
 // like the other searches.
 #pragma once
 
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -16,9 +18,12 @@ class TWordStore;
 // capitals and dictionary order. Letters match either case, and a word
 // holding any byte that is no letter never matches. Requires `letters` to
 // hold letters and '?' alone (FirstNonLetter), at most 255 of them.
-// With `classes`, each word's class (from its entry's marks) is appended to
-// it, in the order of the words returned.
-std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
-                                      std::vector<std::uint8_t>* classes = nullptr);
+std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters);
+
+// The table's anagram search: the fault of the letters, and the anagrams of
+// each of them.
+std::optional<TQueryFault> CheckAnagramQuery(const TQuery& query);
+std::optional<TQueryFault> RunAnagramQuery(const TWordStore& store, const TQuery& query,
+                                           TAnswerSink& sink);
 
 }  // namespace quorvel

@@ -1,58 +1,106 @@
 #include "search/rack.h"
 
-#include <algorithm>
-#include <numeric>
-
-#include "engine/packed_entry.h"
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
 #include "search/letter_counts.h"
-#include "search/variant_search.h"
+#include "search/query_checks.h"
 
 namespace quorvel {
+namespace {
 
-std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query,
-                                       std::vector<std::uint8_t>* classes) {
-  std::vector<std::string> found;
-  std::vector<std::uint8_t> foundClasses;
-  const auto keep = [&](std::string_view word, std::uint8_t flags) {
-    found.push_back(Capitalise(word));
-    if (classes != nullptr) foundClasses.push_back(ClassOfFlags(flags));
-  };
+void CollectRackWords(const TWordStore& store, const TRackQuery& query, TAnswerCollector& collect) {
   const TRackLetters rack(query.letters);
   if (query.reuse) {
     const std::uint32_t allowed = rack.letters.Mask();
     const TLetterSet letters(allowed);
-    const std::uint32_t required = TRackLetters(query.required).letters.Mask();
     store.Scan({'a', 'z', query.shortest, SIZE_MAX, allowed},
                [&](std::string_view word, std::uint8_t flags) {
-                 if (letters.Holds(word) && (*LetterMaskOf(word) & required) == required) {
-                   keep(word, flags);
-                 }
+                 if (letters.Holds(word)) collect.Add(word, flags);
                });
   } else {
     store.Scan({'a', 'z', query.shortest, rack.Size()},
                [&](std::string_view word, std::uint8_t flags) {
-                 if (rack.MakesWord(word)) keep(word, flags);
+                 if (rack.MakesWord(word)) collect.Add(word, flags);
                });
   }
-  const auto longer = [](const std::string& a, const std::string& b) {
-    return a.size() > b.size();
-  };
-  if (classes == nullptr) {
-    std::stable_sort(found.begin(), found.end(), longer);
-    return found;
+}
+
+// The collector of `query`'s answers: longest first, holding the required letters.
+TAnswerCollector RackCollector(TAnswerSink& sink, std::size_t subject, const TRackQuery& query) {
+  TLetterFilter filter;
+  if (query.reuse) filter.holds = TRackLetters(query.required).letters.Mask();
+  TAnswerCollector collect(sink, subject, TAnswerOrder::LongestFirst, TAnswerCase::Capitals,
+                           filter);
+  // Ranked, the Spelling Bee lists its pangrams first.
+  if (query.reuse) collect.SetFirsts(TRackLetters(query.letters).letters.Mask());
+  return collect;
+}
+
+// The fault of the letters of --require: not letters, or one the subject lacks.
+std::optional<TQueryFault> RequiredFault(const std::string& letters, const std::string& required) {
+  if (auto fault = LettersFault("require", 0, required, false)) return fault;
+  const std::uint32_t given = *LetterMaskOf(letters);
+  for (std::size_t i = 0; i < required.size(); ++i) {
+    if (((given >> LetterNumber(required[i])) & 1) == 0) {
+      TQueryFault fault{.kind = TQueryFault::TKind::NotAmong, .field = "require"};
+      fault.at = i;
+      fault.piece = std::string(1, required[i]);
+      fault.other = "letters";
+      return fault;
+    }
   }
-  std::vector<std::size_t> order(found.size());
-  std::iota(order.begin(), order.end(), std::size_t{0});
-  std::stable_sort(order.begin(), order.end(),
-                   [&](std::size_t a, std::size_t b) { return longer(found[a], found[b]); });
-  std::vector<std::string> sorted;
-  sorted.reserve(found.size());
-  for (const std::size_t i : order) {
-    sorted.push_back(std::move(found[i]));
-    classes->push_back(foundClasses[i]);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query) {
+  TAnswers answers;
+  TAnswerCollector collect = RackCollector(answers, 0, query);
+  CollectRackWords(store, query, collect);
+  collect.Finish();
+  return answers.bySubject.empty() ? std::vector<std::string>() : answers.bySubject.front();
+}
+
+std::optional<TQueryFault> CheckRackQuery(const TQuery& query) {
+  const bool reuse = query["reuse"].flag;
+  const TFieldValue& required = query["require"];
+  if (required.given && !reuse) {
+    return TQueryFault{
+        .kind = TQueryFault::TKind::NeedsField, .field = "require", .other = "reuse"};
   }
-  return sorted;
+  const std::vector<std::string>& subjects = query.Subjects();
+  for (std::size_t i = 0; i < subjects.size(); ++i) {
+    if (auto fault = LettersFault("letters", i, subjects[i], !reuse)) {
+      if (fault->kind == TQueryFault::TKind::NotLetter && reuse &&
+          subjects[i].find('?') != std::string::npos) {
+        fault->other = "reuse";
+      }
+      return fault;
+    }
+    if (!required.given) continue;
+    if (auto fault = RequiredFault(subjects[i], required.Text())) {
+      fault->value = i;  // the letters it is not among
+      return fault;
+    }
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunRackQuery(const TWordStore& store, const TQuery& query,
+                                        TAnswerSink& sink) {
+  TRackQuery rack;
+  rack.shortest = query["min"].number;
+  rack.reuse = query["reuse"].flag;
+  rack.required = query["require"].Text();
+  const std::vector<std::string>& subjects = query.Subjects();
+  for (std::size_t i = 0; i < subjects.size() && !sink.Cancelled(); ++i) {
+    rack.letters = subjects[i];
+    TAnswerCollector collect = RackCollector(sink, i, rack);
+    CollectRackWords(store, rack, collect);
+    if (!collect.Finish()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -5,9 +5,11 @@
 #pragma once
 
 #include <cstddef>
-#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -30,9 +32,12 @@ struct TRackQuery {
 // and blank is used at most once; with it, a word holds only the given
 // letters, as often as it likes, and every required one. Letters match
 // either case, and a word holding any byte that is no letter never matches.
-// With `classes`, each word's class (from its entry's marks) is appended to
-// it, in the order of the words returned.
-std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query,
-                                       std::vector<std::uint8_t>* classes = nullptr);
+std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
+
+// The table's rack search: the fault of its letters and options, and the
+// words of each of its letters.
+std::optional<TQueryFault> CheckRackQuery(const TQuery& query);
+std::optional<TQueryFault> RunRackQuery(const TWordStore& store, const TQuery& query,
+                                        TAnswerSink& sink);
 
 }  // namespace quorvel

@@ -4,8 +4,10 @@
 #include <numeric>
 
 #include "engine/letters.h"
-#include "engine/packed_entry.h"
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
+#include "search/query_checks.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -158,9 +160,9 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    std::vector<std::vector<std::uint8_t>>* classes) {
+    std::vector<std::vector<std::uint8_t>>* flags) {
   std::vector<std::vector<std::string>> results(bases.size());
-  if (classes != nullptr) classes->assign(bases.size(), {});
+  if (flags != nullptr) flags->assign(bases.size(), {});
 
   // The bases of each length, and for each distinct one (by id) the places
   // in `bases` that hold it.
@@ -186,7 +188,7 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   const TWordRange range{'a', 'z', lengths.begin()->first, lengths.rbegin()->first};
   std::vector<std::uint32_t> ids;
   std::string capitals;
-  store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+  store.Scan(range, [&](std::string_view word, std::uint8_t wordFlags) {
     const auto found = lengths.find(word.size());
     if (found == lengths.end()) return;
     capitals = Capitalise(word);
@@ -195,11 +197,44 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     for (const std::uint32_t id : ids) {
       for (const std::size_t b : found->second.places[id]) {
         results[b].push_back(capitals);
-        if (classes != nullptr) (*classes)[b].push_back(ClassOfFlags(flags));
+        if (flags != nullptr) (*flags)[b].push_back(wordFlags);
       }
     }
   });
   return results;
+}
+
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query) {
+  const std::vector<std::string>& bases = query.Subjects();
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (bases[i].empty()) {
+      return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = "word", .value = i};
+    }
+  }
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (auto fault = LongFault("word", i, bases[i])) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink) {
+  const std::vector<std::string>& bases = query.Subjects();
+  // One base word is one range of the store; many are read in one pass.
+  std::vector<std::vector<std::string>> found;
+  std::vector<std::vector<std::uint8_t>> flags;
+  if (bases.size() == 1) {
+    flags.emplace_back();
+    found.push_back(FindOneLetterVariants(store, bases.front(), &flags.front()));
+  } else {
+    found = FindOneLetterVariantsOfEach(store, bases, &flags);
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    TAnswerCollector collect(sink, i);
+    for (std::size_t j = 0; j < found[i].size(); ++j) collect.Add(found[i][j], flags[i][j]);
+    if (!collect.Finish()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

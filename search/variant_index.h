@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -105,10 +108,16 @@ class TWordsOfOneLength {
 // words of its length that differ from it in exactly one position, in
 // capitals and dictionary order. Indexes the bases, then reads the store in
 // one range for all their lengths, looking each word up among the bases.
-// With `classes`, entry i gets the class (from its entry's marks) of each
-// variant of base i, in order.
+// With `flags`, entry i gets the flag byte (whose marks carry the class) of
+// each variant of base i, in order.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    std::vector<std::vector<std::uint8_t>>* classes = nullptr);
+    std::vector<std::vector<std::uint8_t>>* flags = nullptr);
+
+// The table's variant search: the fault of the base words (empty, or longer
+// than kLongestWord), and the variants of each.
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query);
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink);
 
 }  // namespace quorvel

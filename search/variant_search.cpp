@@ -2,11 +2,9 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
-#include "dictionary/dictionary.h"
-#include "engine/packed_entry.h"
 #include "engine/word_store.h"
+#include "platform/bits.h"
 
 namespace quorvel {
 namespace {
@@ -46,7 +44,7 @@ class TShortWordTest {
     caseBits_ = Load(caseBits);
     folded_ = Load(folded);
     const auto lanes = [](std::size_t n) {
-      return n >= 8 ? kTopBits : kTopBits & ((std::uint64_t{1} << (8 * n)) - 1);
+      return n >= 8 ? kTopBits64 : kTopBits64 & ((std::uint64_t{1} << (8 * n)) - 1);
     };
     lanes_ = {lanes(base.size()), lanes(base.size() < 8 ? 0 : base.size() - 8)};
   }
@@ -55,9 +53,10 @@ class TShortWordTest {
   // the base in exactly one position.
   bool DiffersOnce(std::string_view word) const {
     const TBytes bytes = Load(word.data());
-    const std::uint64_t low = Differing((bytes.low | caseBits_.low) ^ folded_.low) & lanes_.low;
+    const std::uint64_t low =
+        NonzeroBytes64((bytes.low | caseBits_.low) ^ folded_.low) & lanes_.low;
     const std::uint64_t high =
-        Differing((bytes.high | caseBits_.high) ^ folded_.high) & lanes_.high;
+        NonzeroBytes64((bytes.high | caseBits_.high) ^ folded_.high) & lanes_.high;
     const std::uint64_t differing = low | high >> 1;  // the two halves' bits stay apart
     return differing != 0 && (differing & (differing - 1)) == 0;
   }
@@ -66,13 +65,6 @@ class TShortWordTest {
   struct TBytes {
     std::uint64_t low = 0, high = 0;
   };
-
-  static constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-
-  // Bit 7 of each byte set where that byte of x is not zero.
-  static std::uint64_t Differing(std::uint64_t x) {
-    return (((x & ~kTopBits) + ~kTopBits) | x) & kTopBits;
-  }
 
   static TBytes Load(const char* text) {
     TBytes bytes;
@@ -97,27 +89,16 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
       if (!test.DiffersOnce(word)) return;
       results.push_back(Capitalise(word));
-      if (classes != nullptr) classes->push_back(ClassOfFlags(flags));
+      if (classes != nullptr) classes->push_back(flags);
     });
   } else {
     store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
       if (CountDifferences(word, base) != 1) return;
       results.push_back(Capitalise(word));
-      if (classes != nullptr) classes->push_back(ClassOfFlags(flags));
+      if (classes != nullptr) classes->push_back(flags);
     });
   }
   return results;
-}
-
-void FindOneLetterVariants(TDic& dic, std::string_view baseText,
-                           std::vector<std::string>& results) {
-  if (!FitsLongestWord(baseText)) return;
-  const auto length = static_cast<std::uint8_t>(baseText.size());
-  dic.BeginRange('a', length, 'z', length);
-  std::vector<std::string> found = FindOneLetterVariants(dic.Store(), baseText);
-  dic.FinishRange();
-  results.insert(results.end(), std::make_move_iterator(found.begin()),
-                 std::make_move_iterator(found.end()));
 }
 
 }  // namespace quorvel

@@ -1,14 +1,14 @@
 #include "search/word_pattern.h"
 
-#include "engine/packed_entry.h"
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
 #include "search/letter_counts.h"
+#include "search/query_checks.h"
 #include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
 
-constexpr std::uint32_t kAllLetters = (1u << kLetters) - 1;
 constexpr std::uint32_t kVowels = (1u << ('a' - 'a')) | (1u << ('e' - 'a')) | (1u << ('i' - 'a')) |
                                   (1u << ('o' - 'a')) | (1u << ('u' - 'a'));
 
@@ -49,7 +49,7 @@ std::optional<TPatternFault> ReadSet(std::string_view pattern, std::size_t at, T
       letters |= 1u << letter;
     }
   }
-  if (negated) letters = ~letters & kAllLetters;
+  if (negated) letters = ~letters & kEveryLetter;
   if (letters == 0) return TPatternFault{TPatternFault::TKind::EmptySet, whole};
   set = {letters, close + 1};
   return std::nullopt;
@@ -64,11 +64,11 @@ std::optional<TPatternFault> ReadPosition(std::string_view pattern, std::size_t 
   if (letter >= 0) {
     position = {1u << letter, at + 1};
   } else if (c == '?') {
-    position = {kAllLetters, at + 1};
+    position = {kEveryLetter, at + 1};
   } else if (c == '@') {
     position = {kVowels, at + 1};
   } else if (c == '#') {
-    position = {kAllLetters & ~kVowels, at + 1};
+    position = {kEveryLetter & ~kVowels, at + 1};
   } else {
     return TPatternFault{TPatternFault::TKind::Character, pattern.substr(at, 1)};
   }
@@ -113,7 +113,9 @@ TWordPattern::TWordPattern(std::string_view pattern) {
   }
 }
 
-std::uint32_t TWordPattern::Initials() const { return head_.empty() ? kAllLetters : head_.front(); }
+std::uint32_t TWordPattern::Initials() const {
+  return head_.empty() ? kEveryLetter : head_.front();
+}
 
 bool TWordPattern::PartMatchesAt(const TPart& part, std::string_view word, std::size_t at) {
   for (std::size_t k = 0; k < part.size(); ++k) {
@@ -146,25 +148,111 @@ bool TWordPattern::Matches(std::string_view word) const {
   return true;
 }
 
-std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query,
-                                            std::vector<std::uint8_t>* classes) {
-  const TWordPattern pattern(query.pattern);
-  const std::uint32_t with = TRackLetters(query.with).letters.Mask();
-  const std::uint32_t without = TRackLetters(query.without).letters.Mask();
+namespace {
+
+void CollectPatternMatches(const TWordStore& store, std::string_view text,
+                           TAnswerCollector& collect) {
+  const TWordPattern pattern(text);
   const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
-  std::vector<std::string> found;
   store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
              [&](std::string_view word, std::uint8_t flags) {
-               if (!pattern.Matches(word)) return;
-               if (with != 0 || without != 0) {
-                 // A word that matches holds letters alone.
-                 const std::uint32_t letters = *LetterMaskOf(word);
-                 if ((letters & with) != with || (letters & without) != 0) return;
-               }
-               found.push_back(Capitalise(word));
-               if (classes != nullptr) classes->push_back(ClassOfFlags(flags));
+               if (pattern.Matches(word)) collect.Add(word, flags);
              });
-  return found;
+}
+
+TLetterFilter FilterOf(std::string_view with, std::string_view without) {
+  return {TRackLetters(with).letters.Mask(), TRackLetters(without).letters.Mask()};
+}
+
+// The query fault of a fault of value `value` of the patterns.
+TQueryFault QueryFaultOf(const TPatternFault& fault, std::string_view pattern, std::size_t value) {
+  using TKind = TQueryFault::TKind;
+  TQueryFault query{.field = "pattern", .value = value};
+  switch (fault.kind) {
+    case TPatternFault::TKind::Character:
+      query.kind = TKind::PatternCharacter;
+      break;
+    case TPatternFault::TKind::SetCharacter:
+      query.kind = TKind::SetCharacter;
+      break;
+    case TPatternFault::TKind::OpenSet:
+      query.kind = TKind::OpenSet;
+      break;
+    case TPatternFault::TKind::EmptySet:
+      query.kind = TKind::EmptySet;
+      break;
+    case TPatternFault::TKind::BackwardRange:
+      query.kind = TKind::BackwardRange;
+      break;
+    case TPatternFault::TKind::LoneDash:
+      query.kind = TKind::LoneDash;
+      break;
+  }
+  query.at = static_cast<std::size_t>(fault.text.data() - pattern.data());
+  query.piece = std::string(fault.text);
+  return query;
+}
+
+// A letter both --with and --without name: no word can hold and lack it.
+std::optional<TQueryFault> ContradictionFault(const std::string& with, const std::string& without) {
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    const int letter = LetterNumber(with[i]);
+    for (const char c : without) {
+      if (LetterNumber(c) != letter) continue;
+      TQueryFault fault{.kind = TQueryFault::TKind::Contradiction, .field = "with"};
+      fault.at = i;
+      fault.piece = std::string(1, LowercaseOf(with[i]));
+      fault.other = "without";
+      return fault;
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query) {
+  TAnswers answers;
+  TAnswerCollector collect(answers, 0, TAnswerOrder::Dictionary, TAnswerCase::Capitals,
+                           FilterOf(query.with, query.without));
+  CollectPatternMatches(store, query.pattern, collect);
+  collect.Finish();
+  return answers.bySubject.empty() ? std::vector<std::string>() : answers.bySubject.front();
+}
+
+std::optional<TQueryFault> CheckMatchQuery(const TQuery& query) {
+  const std::string& with = query["with"].Text();
+  const std::string& without = query["without"].Text();
+  for (const auto& [field, letters] : {std::pair{"with", &with}, std::pair{"without", &without}}) {
+    if (const std::optional<char> bad = FirstNonLetter(*letters, false)) {
+      TQueryFault fault{.kind = TQueryFault::TKind::NotLetter, .field = field};
+      fault.at = letters->find(*bad);
+      fault.piece = std::string(1, *bad);
+      return fault;
+    }
+  }
+  if (auto fault = ContradictionFault(with, without)) return fault;
+  const std::vector<std::string>& patterns = query.Subjects();
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    if (patterns[i].empty()) {
+      return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = "pattern", .value = i};
+    }
+    if (const auto fault = PatternFault(patterns[i])) return QueryFaultOf(*fault, patterns[i], i);
+    if (auto fault = LongFault("pattern", i, patterns[i])) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunMatchQuery(const TWordStore& store, const TQuery& query,
+                                         TAnswerSink& sink) {
+  const TLetterFilter filter = FilterOf(query["with"].Text(), query["without"].Text());
+  const std::vector<std::string>& patterns = query.Subjects();
+  for (std::size_t i = 0; i < patterns.size() && !sink.Cancelled(); ++i) {
+    TAnswerCollector collect(sink, i, TAnswerOrder::Dictionary, TAnswerCase::Capitals, filter);
+    CollectPatternMatches(store, patterns[i], collect);
+    if (!collect.Finish()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -13,6 +13,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/search_table.h"
+
 namespace quorvel {
 
 class TWordStore;
@@ -72,9 +74,13 @@ struct TMatchQuery {
 
 // Every word of `store` that matches `query`, in dictionary order and in
 // capitals. Reads only the words of the initials and lengths that can match.
-// With `classes`, each word's class (from its entry's marks) is appended to
-// it, in the order of the words returned.
-std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query,
-                                            std::vector<std::uint8_t>* classes = nullptr);
+std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query);
+
+// The table's pattern search: the fault of the letters and the patterns (a
+// letter that --with and --without both name included), and the words that
+// match each pattern.
+std::optional<TQueryFault> CheckMatchQuery(const TQuery& query);
+std::optional<TQueryFault> RunMatchQuery(const TWordStore& store, const TQuery& query,
+                                         TAnswerSink& sink);
 
 }  // namespace quorvel

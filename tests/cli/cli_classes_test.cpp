@@ -112,26 +112,29 @@ TEST_F(ClassesTest, RackReuseRankedListsPangramsFirst) {
 }
 
 TEST_F(ClassesTest, ListWithoutClassesIsAUsageErrorNamingRanks) {
-  const std::string tail =
-      " needs word classes, which this dictionary does not carry; give them with --ranks SOURCE "
-      "(a SCOWL folder or a file of word counts)\nquorvel-cli: see 'quorvel-cli --help'\n";
+  const auto needs = [](const std::string& command, const std::string& option) {
+    return "quorvel-cli: " + command + ": " + option +
+           " needs word classes, which this dictionary does not carry; give them with --ranks "
+           "SOURCE (a SCOWL folder or a file of word counts)\nquorvel-cli: see 'quorvel-cli " +
+           command + " --help'\n";
+  };
+  const auto usage = [](const std::string& command, const std::string& text) {
+    return "quorvel-cli: " + command + ": " + text + "\nquorvel-cli: see 'quorvel-cli " + command +
+           " --help'\n";
+  };
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
-      {{"anagram", "-d", plain, "--ranked", "listen"}, "quorvel-cli: anagram: --ranked" + tail},
-      {{"ladder", "-d", plain, "--common", "2", "the", "tho"},
-       "quorvel-cli: ladder: --common" + tail},
-      {{"phrases", "-d", plain, "--best", "3", "the"}, "quorvel-cli: phrases: --best" + tail},
-      {{"phrases", "-d", plain, "--ranked", "the"}, "quorvel-cli: phrases: --ranked" + tail},
-      {{"match", "-d", plain, "--show-class", "t*"},
-       "quorvel-cli: match: --show-class needs --ranked\nquorvel-cli: see 'quorvel-cli --help'\n"},
+      {{"anagram", "-d", plain, "--ranked", "listen"}, needs("anagram", "--ranked")},
+      {{"ladder", "-d", plain, "--common", "2", "the", "tho"}, needs("ladder", "--common")},
+      {{"phrases", "-d", plain, "--best", "3", "the"}, needs("phrases", "--best")},
+      {{"phrases", "-d", plain, "--ranked", "the"}, needs("phrases", "--ranked")},
+      {{"match", "-d", plain, "--show-class", "t*"}, usage("match", "--show-class needs --ranked")},
       {{"phrases", "-d", plain, "--count", "--best", "2", "the"},
-       "quorvel-cli: phrases: --count lists no lines for --best to order\n"
-       "quorvel-cli: see 'quorvel-cli --help'\n"},
+       usage("phrases", "--best cannot go with --count")},
       {{"pack", "--ranks", scowl, plain, dir.File("out.TXT")},
-       "quorvel-cli: pack: --ranks writes classes into a packed OUTPUT; a .txt list carries "
-       "none\nquorvel-cli: see 'quorvel-cli --help'\n"},
+       usage("pack", "--ranks writes classes into a packed OUTPUT; a .txt list carries none")},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + " " + c.args[3]);

@@ -175,8 +175,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::string message;  // the first line of stderr
   } const cases[] = {
       {{},
-       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases or "
-       "check"},
+       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases, "
+       "contains or check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
@@ -209,6 +209,11 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"match", "-d", dic, "[a1]"},
        "match: '1' in pattern '[a1]' is not a letter, which a set must hold"},
       {{"match", "-d", dic, "--with", "r?", "*"}, "match: --with: '?' in 'r?' is not a letter"},
+      // What no word can answer is said, not left to look like no answer.
+      {{"match", "-d", dic, "l?ck", "--with", "k", "--without", "K"},
+       "match: 'k' is in both --with and --without, so no word matches"},
+      {{"variants", "-d", dic, ""}, "variants: the base word must not be empty"},
+      {{"variants", "-d", dic, "lick", ""}, "variants: the base word must not be empty"},
       {{"match", "-d", dic, "--without", "a-e", "*"},
        "match: --without: '-' in 'a-e' is not a letter"},
       {{"anagram", "-d", dic}, "LETTERS is required"},
@@ -294,8 +299,14 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "quorvel-cli: " + c.message);
+    // A mistake in a command's line points to that command's help.
+    const std::set<std::string> commands{"variants", "pack", "words",   "ladder",   "match",
+                                         "anagram",  "rack", "phrases", "contains", "check"};
+    const std::string help = !c.args.empty() && commands.contains(c.args.front())
+                                 ? c.args.front() + " --help"
+                                 : "--help";
     EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
-              "quorvel-cli: see 'quorvel-cli --help'\n");
+              "quorvel-cli: see 'quorvel-cli " + help + "'\n");
   }
 }
 

@@ -148,8 +148,7 @@ TEST(WordClasses, ScanHandsOutEachWordsMarksFromTextAndFromEntries) {
   const TWordStore text = TWordStore::FromPackedText(PackedText(words));
   EXPECT_EQ(ClassedWords(text), words);
   EXPECT_TRUE(text.HasMarks());
-  TWordStore indexed = text;
-  indexed.Index();
+  const TWordStore indexed{TEntryList(text.Entries())};
   EXPECT_EQ(ClassedWords(indexed), words);
   EXPECT_TRUE(indexed.HasMarks());
   // Scans of one length and of some initials read the marks too.

@@ -14,10 +14,7 @@
 #include "engine/entry_list.h"
 #include "engine/packed_entry.h"
 #include "engine/word_store.h"
-#include "search/anagram.h"
-#include "search/rack.h"
-#include "search/variant_search.h"
-#include "search/word_pattern.h"
+#include "search/search_table.h"
 
 namespace quorvel {
 namespace {
@@ -124,23 +121,40 @@ TEST(BestPhrases, VisitorStopsTheSearch) {
   EXPECT_EQ(seen, 2u);
 }
 
-TEST(WordSearches, HandBackTheClassOfEachWordInTheirOrder) {
+// The answers of the table's search `name` for `subject`, ranked with their
+// classes shown; `set` sets the query's other fields.
+Words Ranked(const TWordStore& store, std::string_view name, const std::string& subject,
+             void (*set)(TQuery&) = nullptr) {
+  TQuery query(*FindSearch(name));
+  query[query.Search().Argument()->id].texts = {subject};
+  query["ranked"].flag = true;
+  query["show-class"].flag = true;
+  if (set != nullptr) set(query);
+  TAnswers answers;
+  answers.SetRanking({true, true});
+  EXPECT_FALSE(CheckAndRun(store, query, answers));
+  return answers.bySubject.empty() ? Words{} : answers.bySubject.front();
+}
+
+TEST(RankedSearches, ListByClassThenInTheirOwnOrder) {
   const TWordStore store = ClassedStore(kClassed);
-  std::vector<std::uint8_t> classes;
-  EXPECT_EQ(FindAnagrams(store, "tar", &classes), (Words{"ART", "RAT", "TAR"}));
-  EXPECT_EQ(classes, (std::vector<std::uint8_t>{2, 3, 4}));
-  classes.clear();
-  // Longest first: the classes follow the words.
-  EXPECT_EQ(FindRackWords(store, {"stra", 3, false, ""}, &classes),
-            (Words{"ARTS", "RATS", "STAR", "TSAR", "ART", "RAT", "SAT", "TAR"}));
-  EXPECT_EQ(classes, (std::vector<std::uint8_t>{2, 4, 2, 7, 2, 3, 2, 4}));
-  classes.clear();
-  EXPECT_EQ(FindPatternMatches(store, {"?at", "", ""}, &classes),
-            (Words{"CAT", "RAT", "SAT", "TAT"}));
-  EXPECT_EQ(classes, (std::vector<std::uint8_t>{1, 3, 2, 8}));
-  classes.clear();
-  EXPECT_EQ(FindOneLetterVariants(store, "sat", &classes), (Words{"CAT", "RAT", "SIT", "TAT"}));
-  EXPECT_EQ(classes, (std::vector<std::uint8_t>{1, 3, 2, 8}));
+  EXPECT_EQ(Ranked(store, "anagram", "tar"), (Words{"ART\t2", "RAT\t3", "TAR\t4"}));
+  // Longest first within a class.
+  EXPECT_EQ(
+      Ranked(store, "rack", "stra",
+             [](TQuery& query) {
+               query["min"].number = 3;
+               query["min"].given = true;
+             }),
+      (Words{"ARTS\t2", "STAR\t2", "ART\t2", "SAT\t2", "RAT\t3", "RATS\t4", "TAR\t4", "TSAR\t7"}));
+  EXPECT_EQ(Ranked(store, "match", "?at"), (Words{"CAT\t1", "SAT\t2", "RAT\t3", "TAT\t8"}));
+  EXPECT_EQ(Ranked(store, "variants", "sat"), (Words{"CAT\t1", "SIT\t2", "RAT\t3", "TAT\t8"}));
+}
+
+TEST(RankedSearches, SpellingBeeListsItsPangramsFirst) {
+  const TWordStore store = ClassedStore(kClassed);
+  EXPECT_EQ(Ranked(store, "rack", "tas", [](TQuery& query) { query["reuse"].flag = true; }),
+            (Words{"SAT\t2", "STAT\t5", "AS\t1", "AT\t1", "TAT\t8", "TA\t8"}));
 }
 
 }  // namespace
