@@ -143,11 +143,13 @@ constexpr std::string_view kLickOutput[] = {"LACK", "LICK", "LOCK", "LUCK"};
 constexpr std::string_view kQuizOutput[] = {"Q*Z\tQUARTZ", "Q*Z\tQUIZ", "Z?Z?\tZEZE", "Z?Z?\tZIZZ"};
 constexpr std::string_view kWordleOutput[] = {"AFARA", "CHARA", "CHARK", "CHARM",
                                               "CHARR", "QUARK", "WHARF", "WHAUR"};
+constexpr std::string_view kCommonIckOutput[] = {"PICK", "QUICK", "STICK", "TRICK"};
 constexpr TSearchExample kMatchExamples[] = {
     {"The four-letter words that start with l and end in ck:", "match 'l?ck'", kLickOutput},
     {"Two patterns at once:", "match 'q*z' 'z?z?'", kQuizOutput},
     {"A Wordle guess: an R but not second, A third, none of S, T, O, E, I, L, N, Y or D:",
      "match '?[^r]a?\?' --with r --without stoeilnyd", kWordleOutput},
+    {"The everyday words that end in ick:", "match --common 1 '*ick'", kCommonIckOutput},
 };
 
 // --- anagram ---
@@ -170,8 +172,12 @@ constexpr TFieldSpec kAnagramFields[] = {
 constexpr std::string_view kListenOutput[] = {"ELINTS", "ENLIST", "INLETS",
                                               "LISTEN", "SILENT", "TINSEL"};
 constexpr std::string_view kQuickOutput[] = {"QUACK", "QUICK"};
+constexpr std::string_view kRankedListenOutput[] = {"LISTEN\t1", "SILENT\t2", "ENLIST\t3",
+                                                    "INLETS\t3", "TINSEL\t3", "ELINTS\t7"};
 constexpr TSearchExample kAnagramExamples[] = {
     {"The anagrams of \"listen\":", "anagram listen", kListenOutput},
+    {"Commonest first, with their classes:", "anagram --ranked --show-class listen",
+     kRankedListenOutput},
     {"With a blank:", "anagram 'qu?ck'", kQuickOutput},
 };
 
@@ -287,11 +293,15 @@ constexpr std::string_view kElevenOutput[] = {"EVET UPSWOLLEN", "LOUPEN TWELVES"
                                               "PELLETS UNWOVE", "POLLUTE SWEVEN", "UPSWELL VOTEEN",
                                               "UPWELL VENTOSE", "UPWELLS VOTEEN"};
 constexpr std::string_view kCountOutput[] = {"2 words: 8", "3 words: 4048", "total: 4056"};
+constexpr std::string_view kBestOutput[] = {"ACT HIM SERVES", "ACTS HIM SERVE", "CAT HIM SERVES",
+                                            "CS HAVE MERITS", "CS HAVE MISTER"};
 constexpr TSearchExample kPhrasesExamples[] = {
     {"Two-word anagrams of \"eleven plus two\", of four letters and more:",
      "phrases --words 2 --min-length 4 'eleven plus two'", kElevenOutput},
     {"How many anagrams of two or three words of three letters and more it has:",
      "phrases --count --words 3 --min-length 3 'eleven plus two'", kCountOutput},
+    {"The five best anagram phrases of \"christmas eve\", of 2,240,517, found at once:",
+     "phrases --best 5 'christmas eve'", kBestOutput},
 };
 
 // --- words ---
