@@ -122,18 +122,22 @@ bool ReadListedSubjects(TSearchLine& line) {
 // subject in capitals and a tab for several.
 class TLinesSink final : public TAnswerSink {
  public:
-  TLinesSink(const std::vector<std::string>& subjects, bool tabbed)
-      : subjects_(subjects), tabbed_(tabbed) {}
+  TLinesSink(const std::vector<std::string>& subjects, bool tabbed) {
+    if (!tabbed) return;
+    for (const std::string& subject : subjects) prefixes_.push_back(Capitalise(subject) + '\t');
+  }
   bool Answer(std::size_t subject, std::string_view answer) override {
-    lines.push_back(tabbed_ ? Capitalise(subjects_[subject]) + '\t' + std::string(answer)
-                            : std::string(answer));
+    if (prefixes_.empty()) {
+      lines.emplace_back(answer);
+    } else {
+      lines.emplace_back(prefixes_[subject]).append(answer);
+    }
     return true;
   }
   std::vector<std::string> lines;
 
  private:
-  const std::vector<std::string>& subjects_;
-  bool tabbed_;
+  std::vector<std::string> prefixes_;  // per subject, when tabbed
 };
 
 // The answers of a search that may give millions, as they come.

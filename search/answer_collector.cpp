@@ -9,45 +9,33 @@
 
 namespace quorvel {
 
-bool TLetterFilter::Passes(std::string_view word) const {
-  if (Empty()) return true;
+bool TLetterFilter::HoldsAndLacks(std::string_view word) const {
   const std::optional<std::uint32_t> letters = LetterMaskOf(word);
   return letters && (*letters & holds) == holds && (*letters & lacks) == 0;
 }
 
 TAnswerCollector::TAnswerCollector(TAnswerSink& sink, std::size_t subject, TAnswerOrder order,
                                    TAnswerCase letterCase, TLetterFilter filter)
-    : sink_(sink), subject_(subject), order_(order), case_(letterCase), filter_(filter) {}
+    : sink_(sink),
+      subject_(subject),
+      order_(order),
+      case_(letterCase),
+      filter_(filter),
+      ranked_(sink.Ranking().ranked) {}
 
-void TAnswerCollector::Add(std::string_view word, std::uint8_t flags) {
-  if (stopped_ || !filter_.Passes(word)) return;
-  // The flag is polled now and then rather than at every word: a word
-  // costs far less than an atomic load where most words are answers.
-  if (++added_ % 1024 == 0 && sink_.Cancelled()) {
-    stopped_ = true;
-    return;
-  }
-  const bool ranked = sink_.Ranking().ranked;
-  if (order_ == TAnswerOrder::LongestFirst || ranked) {
+void TAnswerCollector::Take(std::string_view word, std::uint8_t flags) {
+  if (order_ == TAnswerOrder::LongestFirst || ranked_) {
     held_.push_back(case_ == TAnswerCase::Capitals ? Capitalise(word) : std::string(word));
-    if (ranked) {
+    if (ranked_) {
       classes_.push_back(ClassOfFlags(flags));
       const std::optional<std::uint32_t> letters = LetterMaskOf(word);
       first_.push_back(firsts_ != 0 && letters && (*letters & firsts_) == firsts_);
     }
     return;
   }
-  if (case_ == TAnswerCase::AsDictionary) {
-    Pass(word);
-    return;
-  }
   answer_.assign(word);
   for (char& c : answer_) c = CapitalOf(c);
   Pass(answer_);
-}
-
-void TAnswerCollector::Pass(std::string_view answer) {
-  if (!sink_.Answer(subject_, answer)) stopped_ = true;
 }
 
 bool TAnswerCollector::Finish() {
@@ -59,8 +47,7 @@ bool TAnswerCollector::Finish() {
       return held_[a].size() > held_[b].size();
     });
   }
-  const TAnswerSink::TRanking ranking = sink_.Ranking();
-  if (ranking.ranked) {
+  if (ranked_) {
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
       if (first_[a] != first_[b]) return static_cast<bool>(first_[a]);
       return classes_[a] < classes_[b];
@@ -68,7 +55,7 @@ bool TAnswerCollector::Finish() {
   }
   for (const std::size_t i : order) {
     if (stopped_) break;
-    if (ranking.ranked && ranking.showClass) held_[i] += "\t" + std::to_string(classes_[i]);
+    if (ranked_ && sink_.Ranking().showClass) held_[i] += "\t" + std::to_string(classes_[i]);
     Pass(held_[i]);
   }
   held_.clear();

@@ -34,7 +34,8 @@ struct TLetterFilter {
   std::uint32_t holds = 0;
   std::uint32_t lacks = 0;
   bool Empty() const { return holds == 0 && lacks == 0; }
-  bool Passes(std::string_view word) const;
+  bool Passes(std::string_view word) const { return Empty() || HoldsAndLacks(word); }
+  bool HoldsAndLacks(std::string_view word) const;
 };
 
 // Takes the words one subject's search finds, in dictionary order, and
@@ -48,7 +49,20 @@ class TAnswerCollector {
   // Takes `word` as the dictionary holds it, with its entry's flag byte
   // (whose marks carry its class; 0 is class 8), unless the filter refuses
   // it or the sink has stopped.
-  void Add(std::string_view word, std::uint8_t flags = 0);
+  void Add(std::string_view word, std::uint8_t flags = 0) {
+    if (stopped_ || !filter_.Passes(word)) return;
+    // The flag is polled now and then rather than at every word: a word
+    // costs far less than an atomic load where most words are answers.
+    if ((++added_ & 1023) == 0 && sink_.Cancelled()) {
+      stopped_ = true;
+      return;
+    }
+    if (order_ == TAnswerOrder::Dictionary && case_ == TAnswerCase::AsDictionary && !ranked_) {
+      Pass(word);
+    } else {
+      Take(word, flags);
+    }
+  }
   // With the sink's ranking, the words that hold every letter of `letters`
   // (a at bit 0) come before all others: a Spelling Bee's pangrams.
   void SetFirsts(std::uint32_t letters) { firsts_ = letters; }
@@ -59,7 +73,11 @@ class TAnswerCollector {
   bool Stopped() const { return stopped_; }
 
  private:
-  void Pass(std::string_view answer);
+  // Holds `word` back, or passes it in capitals.
+  void Take(std::string_view word, std::uint8_t flags);
+  void Pass(std::string_view answer) {
+    if (!sink_.Answer(subject_, answer)) stopped_ = true;
+  }
 
   TAnswerSink& sink_;
   std::size_t subject_;
@@ -74,6 +92,7 @@ class TAnswerCollector {
   std::vector<std::uint8_t> classes_;
   std::vector<bool> first_;
   std::uint32_t firsts_ = 0;
+  bool ranked_ = false;  // the sink's ranking asks for classes
 };
 
 }  // namespace quorvel

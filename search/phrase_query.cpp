@@ -109,7 +109,7 @@ std::optional<TQueryFault> RunPhrasesQuery(const TWordStore& store, const TQuery
   // The flag is polled now and then: the lines may run to billions.
   std::size_t lines = 0;
   const auto pass = [&](std::string_view line) {
-    return sink.Answer(0, line) && (++lines % 4096 != 0 || !sink.Cancelled());
+    return sink.Answer(0, line) && ((++lines & 4095) != 0 || !sink.Cancelled());
   };
   const TFieldValue& best = query["best"];
   if (best.given || query["ranked"].flag) {
