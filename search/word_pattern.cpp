@@ -9,8 +9,9 @@
 namespace quorvel {
 namespace {
 
-constexpr std::uint32_t kVowels = (1u << ('a' - 'a')) | (1u << ('e' - 'a')) | (1u << ('i' - 'a')) |
-                                  (1u << ('o' - 'a')) | (1u << ('u' - 'a'));
+constexpr std::uint32_t kVowels = (1u << LetterNumber('a')) | (1u << LetterNumber('e')) |
+                                  (1u << LetterNumber('i')) | (1u << LetterNumber('o')) |
+                                  (1u << LetterNumber('u'));
 
 // One position of a pattern: its letters, and where the next one begins.
 struct TPosition {
