@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,13 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 
 namespace quorvel::cli {
 
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
+// A message may quote a path or an argument, which may hold any bytes.
+void Say(const std::string& text) {
+  const std::string shown = IsTerminal(stderr) ? ForTerminal(text) : text;
+  std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
+}
 
 int UsageError(const std::string& text, std::string_view command) {
   Say(text);
@@ -93,50 +99,39 @@ void WriteOut(std::string_view text) {
   }
 }
 
-std::string ReadIn() {
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take) {
+  constexpr std::size_t kRead = 1 << 16;
   std::string text;
-  char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got == 0) return text;
+    const std::size_t used = text.size();
+    text.resize(used + kRead);
+    const ssize_t got = ::read(STDIN_FILENO, text.data() + used, kRead);
+    text.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EInOutError(std::string("Cannot read standard input. ") + std::strerror(errno));
     }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-namespace {
-
-// Appends `line` to `out`; for a terminal, with each control byte but the
-// tab as '?'.
-void AppendLine(std::string& out, std::string_view line, bool terminal) {
-  if (!terminal) {
-    out += line;
-    return;
-  }
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      out += '?';
-    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
-      ++i;
-    } else {
-      out += line[i];
+    if (got == 0) {
+      if (!text.empty()) take(text);
+      return;
     }
+    if (text.size() < least) continue;
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string::npos) continue;  // one long line, so far
+    if (!take(std::string_view(text).substr(0, end + 1))) return;
+    text.erase(0, end + 1);
   }
 }
-
-}  // namespace
 
 void WriteLines(const std::vector<std::string>& lines) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string out;
   for (const std::string& line : lines) {
-    AppendLine(out, line, terminal);
+    if (terminal) {
+      AppendForTerminal(out, line);
+    } else {
+      out += line;
+    }
     out += '\n';
   }
   WriteOut(out);

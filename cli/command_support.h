@@ -28,7 +28,8 @@ inline constexpr int kExitUsage = 2;  // the command line could not be understoo
 
 inline constexpr const char* kProgram = "quorvel-cli";
 
-// Prints "quorvel-cli: `text`" on stderr.
+// Prints "quorvel-cli: `text`" on stderr; on a terminal, `text` as
+// ForTerminal (terminal_text.h) shows it.
 void Say(const std::string& text);
 
 // Reports a usage error, with a pointer to the help of `command` (of the
@@ -66,17 +67,19 @@ struct TCommand {
 // what it printed.
 void WriteOut(std::string_view text);
 
-// The whole of standard input. Raises EInOutError when reading fails.
-std::string ReadIn();
+// Reads standard input to its end in pieces of whole lines and passes each
+// to `take` as soon as it holds `least` bytes or more, and what is left at
+// the end (the last line need not end in LF); so no more than about `least`
+// bytes and one line are held at a time. Stops early when `take` returns
+// false. Raises EInOutError when reading fails.
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take);
 
 // Writes each of `lines` followed by a line end, in one write: the one way
 // results reach stdout. A word comes from a dictionary file, which may hold
-// any bytes; on a terminal each control byte of a line (below 0x20, 0x7F,
-// and the C1 controls U+0080 to U+009F in UTF-8) is shown as '?', as ls
-// does, so that no word can move the cursor, clear the screen or retitle the
-// window. The tab is left alone: it separates the fields of tabbed lines and
-// only moves to the next column. Into a pipe or a file every byte goes
-// unchanged, so that scripts get the dictionary's own words.
+// any bytes; on a terminal each line is shown as AppendForTerminal
+// (terminal_text.h) shows it, so that no word can move the cursor, clear the
+// screen, retitle the window or turn a line around. Into a pipe or a file
+// every byte goes unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
 
 // Writes lines to stdout through one large buffer, for output that may run to

@@ -92,7 +92,8 @@ int PrintCheck(const std::string& path, const TDictionaryCheck& check) {
   const std::string words = std::to_string(check.words) + (check.words == 1 ? " word" : " words");
   switch (check.format) {
     case TFileFormat::Utf16:
-      throw EFormatError(Utf16Refusal(path));
+    case TFileFormat::Utf32:
+      throw EFormatError(RefusalText(check.format, path));
     case TFileFormat::Plain:
       WriteLines({path + ": plain text of " + words});
       return kExitOk;

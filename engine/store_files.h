@@ -17,7 +17,7 @@ std::string DictionaryNotFoundText(const std::string& fileName);
 
 // The store of a dictionary file's bytes, packed or plain text as
 // FileFormatOf (file_format.h) decides; a UTF-8 byte-order mark before plain
-// text is skipped. Raises EFormatError naming `fileName` for UTF-16. `bytes`
+// text is skipped. Raises EFormatError naming `fileName` for UTF-16 and UTF-32. `bytes`
 // needs room for TEntryList::kPadding + 64 more bytes to be worked on in
 // place; otherwise it is reallocated.
 TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
@@ -25,7 +25,7 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
 // Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
 // such file exists (a folder does not count), EInOutError (or one of its
 // kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
-// UTF-16.
+// UTF-16 and UTF-32.
 TWordStore ReadWordStore(const std::string& fileName);
 
 // Whether a save to `fileName` writes the plain word list: its extension

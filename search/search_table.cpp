@@ -387,12 +387,16 @@ constexpr TSearchSpec kSearches[] = {
          "spaces and tabs around it dropped, blank lines skipped), each line is the base word "
          "in capitals, a tab and\n"
          "one variant, base words in the order given; a base word without variants\n"
-         "gives no line. The dictionary is read once for all of them. An empty base\n"
-         "word is an error.",
+         "gives no line. Standard input is read and answered in batches of about\n"
+         "256 kB, the dictionary read once for each, so the first lines come early\n"
+         "and memory stays small. A base word there of more than 255 characters\n"
+         "ends the run with a usage error, once the words before it are answered.\n"
+         "An empty base word is an error.",
      .fields = kVariantsFields,
      .examples = kVariantsExamples,
      .check = CheckVariantsQuery,
-     .run = RunVariantsQuery},
+     .run = RunVariantsQuery,
+     .prepare = PrepareVariantsStore},
     {.name = "words",
      .title = "Words of a range",
      .summary = "Print every word of a range, one a line:",

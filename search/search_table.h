@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -93,6 +94,11 @@ class TQuery {
   const TFieldValue& operator[](std::string_view id) const;
   // The subject: the values of the search's argument.
   const std::vector<std::string>& Subjects() const;
+
+  // What the search's `prepare` learnt of the store the query runs on, for
+  // a front end that runs many queries of one search on one store; empty
+  // otherwise, and then the search finds out what it needs itself.
+  std::shared_ptr<const void> prepared;
 
  private:
   const TSearchSpec* search_;
@@ -191,6 +197,9 @@ using TCheckQuery = std::optional<TQueryFault> (*)(const TQuery& query);
 // only when the search found nothing and must say why (TKind::NoAnswer).
 using TRunQuery = std::optional<TQueryFault> (*)(const TWordStore& store, const TQuery& query,
                                                  TAnswerSink& sink);
+// What a search learns of a store once, for many queries on it (set as
+// TQuery::prepared).
+using TPrepareStore = std::shared_ptr<const void> (*)(const TWordStore& store);
 
 struct TSearchSpec {
   std::string_view name{};               // "match": a command's name, a mode's key
@@ -204,6 +213,9 @@ struct TSearchSpec {
   // Its answers may run to millions: a front end shows them as they come,
   // as they are, rather than all at once.
   bool streams = false;
+  // Where running many queries on one store pays for learning something of
+  // it first; nothing for most searches.
+  TPrepareStore prepare = nullptr;
 
   // The field `id`, or nothing.
   const TFieldSpec* Field(std::string_view id) const;

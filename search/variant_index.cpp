@@ -158,8 +158,15 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
   }
 }
 
+TWordLengths WordLengthsOf(const TWordStore& store) {
+  TWordLengths lengths;
+  store.Scan({'a', 'z', 1, kLongestWord},
+             [&lengths](std::string_view word) { lengths.set(word.size()); });
+  return lengths;
+}
+
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases,
+    const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held,
     std::vector<std::vector<std::uint8_t>>* flags) {
   std::vector<std::vector<std::string>> results(bases.size());
   if (flags != nullptr) flags->assign(bases.size(), {});
@@ -174,7 +181,7 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   std::map<std::size_t, TBases> lengths;
   for (std::size_t b = 0; b < bases.size(); ++b) {
     const std::size_t n = bases[b].size();
-    if (n == 0 || !FitsLongestWord(bases[b])) continue;
+    if (n == 0 || !FitsLongestWord(bases[b]) || (held && !held->test(n))) continue;
     TBases& same = lengths.try_emplace(n, n).first->second;
     const std::uint32_t id = same.words.Add(bases[b]);
     if (id == same.places.size()) same.places.emplace_back();
@@ -227,7 +234,8 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
     flags.emplace_back();
     found.push_back(FindOneLetterVariants(store, bases.front(), &flags.front()));
   } else {
-    found = FindOneLetterVariantsOfEach(store, bases, &flags);
+    found = FindOneLetterVariantsOfEach(
+        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), &flags);
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
     TAnswerCollector collect(sink, i);
@@ -235,6 +243,10 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
     if (!collect.Finish()) break;
   }
   return std::nullopt;
+}
+
+std::shared_ptr<const void> PrepareVariantsStore(const TWordStore& store) {
+  return std::make_shared<const TWordLengths>(WordLengthsOf(store));
 }
 
 }  // namespace quorvel
