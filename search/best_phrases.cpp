@@ -38,7 +38,7 @@ std::vector<TWord> Candidates(const TWordStore& store, const TPhraseQuery& query
   const TLanes phrase(left);
   const TLetterSet letters(left.Mask());
   std::vector<TWord> found;
-  store.Scan({'a', 'z', query.shortest, left.Total(), left.Mask()},
+  store.Scan({'a', 'z', query.shortest, std::min(left.Total(), query.longest), left.Mask()},
              [&](std::string_view word, std::uint8_t flags) {
                if (!letters.Holds(word)) return;
                const TLanes lanes(*TLetterCounts::Of(word));

@@ -18,6 +18,7 @@ struct TLanes {
 
   static constexpr std::uint64_t kTops = 0x8080808080808080u;
 
+  TLanes() = default;
   explicit TLanes(const TLetterCounts& counts) {
     for (std::size_t i = 0; i < counts.count.size(); ++i) {
       lane[i / 8] |= std::uint64_t{counts.count[i]} << (8 * (i % 8));

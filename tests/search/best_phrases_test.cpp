@@ -64,6 +64,11 @@ Words SortedByClasses(const TWordStore& store, const TPhraseQuery& query,
   return lines;
 }
 
+TPhraseQuery Longest(TPhraseQuery query, std::size_t longest) {
+  query.longest = longest;
+  return query;
+}
+
 const std::vector<std::pair<std::string, int>> kClassed{
     {"a", 1},   {"act", 3},  {"ado", 6}, {"art", 2}, {"arts", 2}, {"as", 1},
     {"at", 1},  {"cat", 1},  {"do", 1},  {"dog", 2}, {"dot", 4},  {"go", 1},
@@ -90,6 +95,8 @@ TEST(BestPhrases, ComeInTheOrderOfTheirClassesAndStopAtTheLimit) {
       Query("toad dots", 3, 1, {"sod"}),
       Query("a a a a", SIZE_MAX, 1, {}, true),
       Query("qqq"),
+      Longest(Query("star rats"), 3),
+      Longest(Query("toad dots", SIZE_MAX, 2), 3),
   };
   for (const TPhraseQuery& query : queries) {
     SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords) + " --min-length " +
