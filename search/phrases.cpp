@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/word_store.h"
+#include "platform/bits.h"
 #include "search/letter_counts.h"
 #include "search/letter_lanes.h"
 #include "search/variant_search.h"
