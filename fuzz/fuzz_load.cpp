@@ -104,7 +104,7 @@ std::vector<std::pair<std::string, std::uint8_t>> ScanAll(const TWordStore& stor
 // marks afresh, and the store of the common ones.
 void CheckClasses(const TWordStore& store) {
   const std::vector<std::pair<std::string, std::uint8_t>> scanned =
-      ScanAll(store, 0, SIZE_MAX, kEveryInitial);
+      ScanAll(store, 0, SIZE_MAX, kEveryLetter);
   std::string counts;
   for (std::size_t i = 0; i < scanned.size() && i < 20; i += 2) {
     const std::string& word = scanned[i].first;
@@ -117,7 +117,7 @@ void CheckClasses(const TWordStore& store) {
       TWordClasses::OfFrequencies(TFileBytes(counts.begin(), counts.end()), "counts");
   const TWordStore marked(WithClasses(store, classes));
   Check(marked.size() == store.Entries().size());
-  const auto markedWords = ScanAll(marked, 0, SIZE_MAX, kEveryInitial);
+  const auto markedWords = ScanAll(marked, 0, SIZE_MAX, kEveryLetter);
   Check(markedWords.size() == scanned.size());
   for (std::size_t i = 0; i < scanned.size(); ++i) {
     Check(markedWords[i].first == scanned[i].first);
@@ -136,7 +136,7 @@ void CheckClasses(const TWordStore& store) {
       }
       return kept;
     };
-    Check(classed(ScanAll(CommonWords(marked, commonest), 0, SIZE_MAX, kEveryInitial), 8) ==
+    Check(classed(ScanAll(CommonWords(marked, commonest), 0, SIZE_MAX, kEveryLetter), 8) ==
           classed(markedWords, commonest));
   }
 }
