@@ -120,10 +120,12 @@ TWordLengths WordLengthsOf(const TWordStore& store);
 // one range for all their lengths, looking each word up among the bases.
 // With `held` (WordLengthsOf the store), a base of a length that no word has
 // is passed over at once, which spares a caller that asks in many batches
-// the index and the pass for words that can have no variant.
+// the index and the pass for words that can have no variant. With `flags`,
+// entry i gets the flag byte (whose marks carry the class) of each variant
+// of base i, in order.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    const TWordLengths* held = nullptr);
+    const TWordLengths* held = nullptr, std::vector<std::vector<std::uint8_t>>* flags = nullptr);
 
 // The table's variant search: the fault of the base words (empty, or longer
 // than kLongestWord), and the variants of each.

@@ -78,19 +78,24 @@ class TShortWordTest {
 
 }  // namespace
 
-std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText) {
+std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
+                                               std::vector<std::uint8_t>* classes) {
   std::vector<std::string> results;
   if (!FitsLongestWord(baseText)) return results;
   const std::string base = Capitalise(baseText);
   const TWordRange range{'a', 'z', base.size(), base.size()};
   if (base.size() <= TShortWordTest::kLongest) {
     const TShortWordTest test(base);
-    store.Scan(range, [&](std::string_view word) {
-      if (test.DiffersOnce(word)) results.push_back(Capitalise(word));
+    store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+      if (!test.DiffersOnce(word)) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
     });
   } else {
-    store.Scan(range, [&](std::string_view word) {
-      if (CountDifferences(word, base) == 1) results.push_back(Capitalise(word));
+    store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+      if (CountDifferences(word, base) != 1) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
     });
   }
   return results;

@@ -3,6 +3,7 @@
 // window, quorvel-cli and the tests share it.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@ class TWordStore;
 // Every word of `store` of the same length as `baseText` that differs from
 // it, after both are capitalised, in exactly one position: in dictionary
 // order and in capitals. A base word longer than kLongestWord lists nothing.
-std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText);
+// With `classes`, each word's class (from its entry's marks) is appended to
+// it, in the order of the words returned.
+std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
+                                               std::vector<std::uint8_t>* classes = nullptr);
 
 }  // namespace quorvel

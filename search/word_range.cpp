@@ -30,7 +30,8 @@ std::optional<TQueryFault> RunWordsQuery(const TWordStore& store, const TQuery& 
   const TWordRange range{LetterOf(query["first"]), LetterOf(query["last"]), query["min"].number,
                          max.given ? max.number : SIZE_MAX};
   TAnswerCollector collect(sink, 0, TAnswerOrder::Dictionary, TAnswerCase::AsDictionary);
-  store.Scan(range, [&collect](std::string_view word) { collect.Add(word); });
+  store.Scan(range,
+             [&collect](std::string_view word, std::uint8_t flags) { collect.Add(word, flags); });
   collect.Finish();
   return std::nullopt;
 }
