@@ -422,7 +422,10 @@ std::optional<std::string> RunQuery(const TWordStore& store, const TFinderQuery&
   // Keeping to common words reads a store of those words alone.
   std::optional<TQueryFault> fault;
   std::optional<TWordStore> common;
-  if (prepared.query["common"].given || prepared.query["ranked"].given) {
+  const auto given = [&](std::string_view id) {
+    return SearchOf(finder.mode).Field(id) != nullptr && prepared.query[id].given;
+  };
+  if (given("common") || given("ranked")) {
     common.emplace(StoreOfQuery(store, prepared.query, fault));
     if (fault) return Words(*fault, prepared.query.Search());
   }
