@@ -159,6 +159,7 @@ std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileNa
   const std::string path = fileName ? DictionaryPath(*fileName) : dic->ConfiguredLargeDictionary();
   RequireDictionaryFile(path);
   WithMemoryReported("reading " + path, [&] { dic->LoadFile(path); });
+  if (!dic->LoadWarning.empty()) Say(dic->LoadWarning);
   return dic;
 }
 
@@ -166,7 +167,11 @@ TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName) {
   const std::string path =
       fileName ? DictionaryPath(*fileName) : CreateDic()->ConfiguredLargeDictionary();
   RequireDictionaryFile(path);
-  return WithMemoryReported("reading " + path, [&] { return ReadWordStore(path); });
+  std::string warning;
+  TWordStore store =
+      WithMemoryReported("reading " + path, [&] { return ReadWordStore(path, &warning); });
+  if (!warning.empty()) Say(warning);
+  return store;
 }
 
 std::optional<std::string> LongWordError(const std::string& command, const std::string& word,

@@ -103,7 +103,8 @@ void RequireDictionaryFile(const std::string& fileName);
 // the configuration file read. Raises EDictionaryNotFound when the file is
 // missing (see RequireDictionaryFile), EInOutError when it cannot be read
 // and Exception "out of memory reading FILE" when memory runs out, which
-// main reports.
+// main reports. A warning about the file (a plain text that is not UTF-8)
+// is said on stderr.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
 // The same for a search: the words alone, as ReadWordStore gives them.
 TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName);

@@ -17,14 +17,17 @@ std::string DictionaryNotFoundText(const std::string& fileName);
 // FileFormatOf (file_format.h) decides; a UTF-8 byte-order mark before plain
 // text is skipped. Raises EFormatError naming `fileName` for UTF-16. `bytes`
 // needs room for TEntryList::kPadding + 64 more bytes to be worked on in
-// place; otherwise it is reallocated.
-TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
+// place; otherwise it is reallocated. `warning`, when given, is set to what
+// the user should know of a file that loaded (NotUtf8Warning for a plain
+// text with bytes beyond ASCII that is not UTF-8), or emptied.
+TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName,
+                              std::string* warning = nullptr);
 
 // Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
 // such file exists (a folder does not count), EInOutError (or one of its
 // kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
-// UTF-16.
-TWordStore ReadWordStore(const std::string& fileName);
+// UTF-16. `warning` as for WordStoreFromBytes.
+TWordStore ReadWordStore(const std::string& fileName, std::string* warning = nullptr);
 
 // Takes the next word (a run of the letters a to z) of a plain text line,
 // starting at 1-based position `position`. Returns the word and moves

@@ -33,9 +33,12 @@ struct TDictionaryCheck {
 // - an empty line, or a line whose first byte lacks bit 7: no flag byte;
 // - a first entry whose shared count is above 0;
 // - a shared count larger than the previous word's length;
-// - a word that is empty or does not begin with a letter a to z;
+// - a word that is empty or does not begin with a letter (a to z, or one of
+//   UTF-8 beyond them);
 // - an initial that comes before the previous word's (out of the a-to-z
-//   grouping);
+//   grouping, after which the initials beyond z come);
+// - in a file where some word holds UTF-8 beyond ASCII, a word that is not
+//   UTF-8;
 // - a word equal to the one before, or one that comes before it;
 // - a NUL byte, after which nothing is read.
 // Plain text is counted, not checked: any text is a plain text.

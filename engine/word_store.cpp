@@ -140,8 +140,8 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   const std::size_t size = packed_->size;
   const std::uint32_t initials = range.initials;
   const auto wanted = [initials](unsigned char initial) {
-    const unsigned slot = initial - unsigned{'a'};
-    return slot < 26 && ((initials >> slot) & 1) != 0;
+    const int slot = InitialSlot(initial);
+    return slot >= 0 && ((initials >> slot) & 1) != 0;
   };
   THead head;
   std::size_t length = 0;  // of the word before
@@ -333,13 +333,14 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
       last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
-  Walk<false>(start, stop, range.minLength, range.maxLength, range.initials, visit, context);
+  const std::uint32_t initials = last == 'z' ? range.initials : range.initials & ~kInitialsBeyondZ;
+  Walk<false>(start, stop, range.minLength, range.maxLength, initials, visit, context);
 }
 
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                                 std::size_t maxLength) const {
-  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
-  return Walk<true>(from, to, minLength, maxLength, kEveryInitial, nullptr, nullptr);
+                                 std::size_t maxLength, std::uint32_t initials) const {
+  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength, initials);
+  return Walk<true>(from, to, minLength, maxLength, initials, nullptr, nullptr);
 }
 
 void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
@@ -386,8 +387,8 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
         if (whole < minLength || whole > maxLength) continue;
       }
       HeadAt(at, head);
-      if (!IsInitial(static_cast<unsigned char>(head[0]))) continue;
-      if (((initials >> Slot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
+      const int slot = InitialSlot(static_cast<unsigned char>(head[0]));
+      if (slot < 0 || ((initials >> slot) & 1) == 0) continue;
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {

@@ -29,16 +29,29 @@ namespace quorvel {
 inline constexpr int kIndexSlots = 27;
 using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
 
-// Every initial a to z, a at bit 0.
-inline constexpr std::uint32_t kEveryInitial = (std::uint32_t{1} << 26) - 1;
+// The initials a scan tells apart: a to z at bits 0 to 25, and at bit 26
+// every initial beyond them, a byte of 0x80 or above. Words of UTF-8 that
+// begin with such a letter (é, ł, ö) sort after z, so a range that ends at
+// z takes them; one that ends before z does not.
+inline constexpr int kBeyondZSlot = 26;
+inline constexpr std::uint32_t kInitialsBeyondZ = std::uint32_t{1} << kBeyondZSlot;
+inline constexpr std::uint32_t kEveryInitial = (kInitialsBeyondZ << 1) - 1;
+
+// The bit slot of a word's first byte: 0 to 25 for a to z, kBeyondZSlot for
+// 0x80 and above, -1 for any other byte (which begins no word a scan hands
+// out).
+inline constexpr int InitialSlot(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return c >= 0x80 ? kBeyondZSlot : -1;
+}
 
 // Which words a scan hands out: those whose initial lies from `first` to
-// `last` (ASCII letters of either case; any other character selects nothing)
-// and is one of `initials`, and whose length lies from `minLength` to
-// `maxLength`. A search for some initials names them in `initials` rather
-// than in ranges of first and last letters: a store made from a packed file
-// answers a range from a to z without making its entries, and finds the
-// words of a file whose initials come in any order.
+// `last` (ASCII letters of either case; any other character selects nothing;
+// an initial beyond z lies there when `last` is z) and is one of `initials`,
+// and whose length in bytes lies from `minLength` to `maxLength`. A search for some initials names
+// them in `initials` rather than in ranges of first and last letters: a store made from a packed
+// file answers a range from a to z without making its entries, and finds the words of a file whose
+// initials come in any order.
 struct TWordRange {
   char first = 'a';
   char last = 'z';
@@ -59,8 +72,8 @@ class TWordStore {
   TWordStore();
   // The store of `entries`, in their order: walks them once to make the
   // index and the notes. Any entries will do; words that are empty or do not
-  // begin with a letter a to z are kept (later entries are packed against
-  // them) but never handed out.
+  // begin with a letter a to z or a byte of 0x80 or above are kept (later
+  // entries are packed against them) but never handed out.
   explicit TWordStore(TEntryList entries);
   // The store of `words` packed in the order given, without marks, as a
   // dictionary this system packs holds them when they come sorted.
@@ -104,10 +117,11 @@ class TWordStore {
   // The first entry from `from` on whose word begins with a letter after
   // `last`, or the entry count.
   std::size_t FirstInitialAfter(std::size_t from, unsigned char last) const;
-  // The first entry of [from, to) whose word begins with a letter a to z and
-  // has a length from minLength to maxLength; `to` when there is none.
+  // The first entry of [from, to) whose word's initial is one of
+  // `initials` (see InitialSlot) and has a length from minLength to
+  // maxLength; `to` when there is none.
   std::size_t FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                       std::size_t maxLength) const;
+                       std::size_t maxLength, std::uint32_t initials = kEveryInitial) const;
   // Hands each such word of [from, to) to `visit`, in order.
   void VisitWords(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
                   TWordVisitor visit, void* context) const;

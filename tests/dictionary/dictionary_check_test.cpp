@@ -161,7 +161,8 @@ TEST(DictionaryCheck, PlainTextIsCountedAsTheLoadWouldHoldIt) {
   } cases[] = {
       {"Lick lock, LICK!\nzebra\n", TFileFormat::Plain, 3},
       {"\xEF\xBB\xBFlick lock\n", TFileFormat::Plain, 2},
-      {"\xC3\xA9l\xC3\xA8ve\n", TFileFormat::Plain, 2},
+      {"\xC3\xA9l\xC3\xA8ve\n", TFileFormat::Plain, 1},
+      {"caf\xE9 caf\n", TFileFormat::Plain, 1},
       {"", TFileFormat::Plain, 0},
       {"\xFF\xFEl\0i\0", TFileFormat::Utf16, 0},
   };

@@ -389,7 +389,9 @@ TEST_F(Range, OddEntriesAreUnpackedButNeverReturned) {
         "\xE9t\xE9",
         "\x80"
         "bee"},
-       {"ant", "bee"},
+       // A byte of 0x80 or above begins a word beyond z (a letter of UTF-8):
+       // a range that ends at z hands it out, one that ends at a does not.
+       {"ant", "\xE9t\xE9", "bee"},
        {"ant"}},
       // Later entries are packed against the foreign word: "{yz" is passed
       // over too, and "ax" follows from the S = 0 entry.
