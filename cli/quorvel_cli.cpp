@@ -241,6 +241,7 @@ TCommand AddCheckCommand(CLI::App& app) {
                 throw EFormatError(Utf16Refusal(path));
               case TFileFormat::Plain:
                 WriteLines({path + ": plain text of " + words});
+                if (check.letters == TPlainTextLetters::NotUtf8) Say(NotUtf8Warning(path));
                 return kExitOk;
               case TFileFormat::Packed:
                 break;

@@ -177,7 +177,7 @@ TDictionaryCheck CheckDictionary(std::string_view bytes, std::size_t kept) {
       text.reserve(bytes.size() + kPlainTextSpare);
       text.assign(bytes.begin(), bytes.end());
       TEntryList::TStarts starts;
-      PackPlainText(text, starts);
+      PackPlainText(text, starts, &check.letters);
       check.words = starts.empty() ? 0 : starts.size() - 1;
       break;
     }

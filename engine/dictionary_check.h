@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file_format.h"
+#include "engine/plain_text.h"
 
 namespace quorvel {
 
@@ -24,6 +25,9 @@ struct TDictionaryCheck {
   std::size_t words = 0;
   std::vector<TDictionaryFault> faults;  // the first of them, in file order
   std::size_t faultCount = 0;            // all of them
+  // For plain text: whether its words are ASCII, UTF-8 or, in a text that
+  // is not UTF-8, the letters a to z alone.
+  TPlainTextLetters letters = TPlainTextLetters::Ascii;
 };
 
 // Checks the dictionary file whose whole contents are `bytes`, keeping the

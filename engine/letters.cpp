@@ -41,11 +41,17 @@ std::string MapCharacters(std::string_view text, char (*ascii)(char), TMap map) 
 
 char AsciiCapital(char c) { return CapitalOf(c); }
 
+// Unicode's simple mapping gives ß no capital; utf8proc alone gives it ẞ
+// (U+1E9E), which would make one word of two spellings in German lists.
+char32_t SimpleCapitalOf(char32_t c) {
+  if (c == U'ß') return c;
+  return static_cast<char32_t>(utf8proc_toupper(static_cast<utf8proc_int32_t>(c)));
+}
+
 }  // namespace
 
 std::string Capitalise(std::string_view text) {
-  return MapCharacters(text, AsciiCapital,
-                       [](char32_t c) { return static_cast<char32_t>(utf8proc_toupper(c)); });
+  return MapCharacters(text, AsciiCapital, SimpleCapitalOf);
 }
 
 std::string Lowercase(std::string_view text) {

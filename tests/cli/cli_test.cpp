@@ -859,6 +859,41 @@ TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
 }
 
+// Words beyond a to z: read from UTF-8 plain text, kept as UTF-8 in the
+// packed file, shown in Unicode's capitals; a Latin-1 text keeps a to z and
+// says so once.
+TEST(Cli, Utf8WordsArePackedListedAndShownInTheirCapitals) {
+  TTempDir dir;
+  const std::string french = dir.Write("fr.txt",
+                                       "\xEF\xBB\xBF"
+                                       "Café, ÉTÉ\nélève ôté été\n");
+  const std::string packed = dir.File("fr.dic");
+  TResult result = RunCli(dir, {"pack", french, packed});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(packed), Packed({"café", "élève", "été", "ôté"}));
+  result = RunCli(dir, {"words", "-d", packed});
+  EXPECT_EQ(result.out, "café\nélève\nété\nôté\n");
+  result = RunCli(dir, {"check", packed});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+
+  const std::string german = dir.Write("de.txt", "Größe STRAẞE\n");
+  result = RunCli(dir, {"words", "-d", german});
+  EXPECT_EQ(result.out, "größe\nstraße\n");
+  EXPECT_EQ(result.err, "");
+
+  const std::string latin1 = dir.Write("latin1.txt", "Caf\xE9 \xE9t\xE9 caf\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"words", "-d", latin1},
+                                               std::vector<std::string>{"check", latin1}}) {
+    result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << args[0];
+    EXPECT_EQ(result.err,
+              "quorvel-cli: " + latin1 + " is not UTF-8: only the letters a to z are read\n")
+        << args[0];
+  }
+  result = RunCli(dir, {"words", "-d", latin1});
+  EXPECT_EQ(result.out, "caf\nt\n");
+}
+
 TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {
   TTempDir dir;
   const std::string list = "Lick\nIt's\r\n";
