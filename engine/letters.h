@@ -1,9 +1,12 @@
 // Letters as the whole system sees them: the ASCII letters a to z, which
 // every dictionary's words are made of, the letters of UTF-8 words beyond
-// them, and the longest word a range takes.
+// them, their tests, case mapping and numbers, and the longest word a range
+// takes. Every part of the program asks these, never <cctype>, whose answers
+// hang on the locale.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,6 +26,22 @@ inline constexpr bool IsCapitalLetter(char c) { return c >= 'A' && c <= 'Z'; }
 
 // A letter of either case.
 inline constexpr bool IsLetter(char c) { return IsLowercaseLetter(c) || IsCapitalLetter(c); }
+
+// The letters a to z, numbered 0 to 25; a set of them is a 26-bit mask with
+// a at bit 0.
+inline constexpr int kLetters = 26;
+inline constexpr std::uint32_t kEveryLetter = (std::uint32_t{1} << kLetters) - 1;
+
+// The number of a letter of either case: 0 for a or A to 25 for z or Z; -1
+// for any other byte.
+inline constexpr int LetterNumber(char c) {
+  const char lower = static_cast<char>(c | 0x20);
+  return IsLowercaseLetter(lower) ? lower - 'a' : -1;
+}
+
+// The slot of a letter index for a lowercase letter, '{' (the character
+// after 'z', slot 26) or '`' (the one before 'a', slot -1).
+inline constexpr int LetterSlot(unsigned char c) { return c - 'a'; }
 
 // `c` with a to z turned into A to Z.
 inline constexpr char CapitalOf(char c) {

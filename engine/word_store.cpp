@@ -14,10 +14,6 @@
 namespace quorvel {
 namespace {
 
-constexpr int Slot(unsigned char letter) { return letter - 'a'; }
-
-constexpr bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
-
 // A word's head: its first 16 bytes, more than any entry shares, as two
 // 64-bit values. In registers, an unpacking step is a few masks and never
 // waits for a store to be read back.
@@ -104,16 +100,13 @@ TWordStore TWordStore::FromPackedText(TFileBytes text) {
   return store;
 }
 
-void TWordStore::Index() {
-  if (!packed_) return;
-  if (packed_.use_count() == 1 && !packed_->made.load(std::memory_order_acquire)) {
-    TFileBytes text = std::move(packed_->text);
-    packed_.reset();
-    *this = StoreOfLines(std::move(text));
-    return;
+TWordStore TWordStore::WithEntries(TWordStore store) {
+  if (!store.packed_) return store;
+  if (store.packed_.use_count() == 1 && !store.packed_->made.load(std::memory_order_acquire)) {
+    TFileBytes text = std::move(store.packed_->text);
+    return StoreOfLines(std::move(text));
   }
-  TWordStore indexed = Indexed();  // a copy first: the assignment frees the text's store
-  *this = std::move(indexed);
+  return store.Indexed();
 }
 
 const TWordStore& TWordStore::Indexed() const {
@@ -226,13 +219,13 @@ void TWordStore::IndexLetters() {
   letterIndex_.fill(-1);
   unsigned char previous = 'a' - 1;
   for (const TInitialRun& run : initialRuns_) {
-    if (!IsInitial(run.initial) || run.initial == previous) continue;
-    for (int slot = Slot(previous) + 1; slot <= Slot(run.initial); ++slot) {
+    if (!IsLowercaseLetter(static_cast<char>(run.initial)) || run.initial == previous) continue;
+    for (int slot = LetterSlot(previous) + 1; slot <= LetterSlot(run.initial); ++slot) {
       letterIndex_[slot] = static_cast<std::int32_t>(run.first);
     }
     previous = run.initial;
   }
-  for (int slot = Slot(previous) + 1; slot < kIndexSlots; ++slot) {
+  for (int slot = LetterSlot(previous) + 1; slot < kIndexSlots; ++slot) {
     letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());
   }
 }
@@ -306,7 +299,7 @@ std::size_t TWordStore::FirstInitialAfter(std::size_t from, unsigned char last) 
                               [](std::size_t at, const TInitialRun& r) { return at < r.first; });
   if (run != initialRuns_.begin()) --run;
   for (; run != initialRuns_.end(); ++run) {
-    if (IsInitial(run->initial) && run->initial > last) {
+    if (IsLowercaseLetter(static_cast<char>(run->initial)) && run->initial > last) {
       return std::max<std::size_t>(run->first, from);
     }
   }
@@ -328,9 +321,10 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
     return Indexed().Scan(range, visit, context);
   }
   const auto count = static_cast<std::int32_t>(size());
-  const auto start = static_cast<std::size_t>(std::clamp(letterIndex_[Slot(first)], 0, count));
+  const auto start =
+      static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
-      last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
+      last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
   const std::uint32_t initials = last == 'z' ? range.initials : range.initials & ~kInitialsBeyondZ;

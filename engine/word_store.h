@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/letters.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 
@@ -86,10 +87,10 @@ class TWordStore {
   // a copy of the text, once for the store and all its copies.
   static TWordStore FromPackedText(TFileBytes text);
 
-  // Makes the entries, the index and the notes now, for a holder that will
-  // ask for them anyway. When no copy shares the text, the lines are split
-  // where they lie and the text is given up, instead of copied.
-  void Index();
+  // `store` with its entries, index and notes made now, for a holder that
+  // will ask for them anyway. When no copy shares a packed text, its lines
+  // are split where they lie and the text is given up, instead of copied.
+  static TWordStore WithEntries(TWordStore store);
 
   const TEntryList& Entries() const { return Indexed().entries_; }
   std::size_t size() const { return Entries().size(); }

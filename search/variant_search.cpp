@@ -2,9 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
-#include <iterator>
 
-#include "dictionary/dictionary.h"
 #include "engine/word_store.h"
 
 namespace quorvel {
@@ -101,17 +99,6 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     });
   }
   return results;
-}
-
-void FindOneLetterVariants(TDic& dic, std::string_view baseText,
-                           std::vector<std::string>& results) {
-  if (!FitsLongestWord(baseText)) return;
-  const auto length = static_cast<std::uint8_t>(baseText.size());
-  dic.BeginRange('a', length, 'z', length);
-  std::vector<std::string> found = FindOneLetterVariants(dic.Store(), baseText);
-  dic.FinishRange();
-  results.insert(results.end(), std::make_move_iterator(found.begin()),
-                 std::make_move_iterator(found.end()));
 }
 
 }  // namespace quorvel

@@ -7,7 +7,6 @@
 namespace quorvel {
 namespace {
 
-constexpr std::uint32_t kAllLetters = (1u << kLetters) - 1;
 constexpr std::uint32_t kVowels = (1u << ('a' - 'a')) | (1u << ('e' - 'a')) | (1u << ('i' - 'a')) |
                                   (1u << ('o' - 'a')) | (1u << ('u' - 'a'));
 
@@ -48,7 +47,7 @@ std::optional<TPatternFault> ReadSet(std::string_view pattern, std::size_t at, T
       letters |= 1u << letter;
     }
   }
-  if (negated) letters = ~letters & kAllLetters;
+  if (negated) letters = ~letters & kEveryLetter;
   if (letters == 0) return TPatternFault{TPatternFault::TKind::EmptySet, whole};
   set = {letters, close + 1};
   return std::nullopt;
@@ -63,11 +62,11 @@ std::optional<TPatternFault> ReadPosition(std::string_view pattern, std::size_t 
   if (letter >= 0) {
     position = {1u << letter, at + 1};
   } else if (c == '?') {
-    position = {kAllLetters, at + 1};
+    position = {kEveryLetter, at + 1};
   } else if (c == '@') {
     position = {kVowels, at + 1};
   } else if (c == '#') {
-    position = {kAllLetters & ~kVowels, at + 1};
+    position = {kEveryLetter & ~kVowels, at + 1};
   } else {
     return TPatternFault{TPatternFault::TKind::Character, pattern.substr(at, 1)};
   }
@@ -112,7 +111,9 @@ TWordPattern::TWordPattern(std::string_view pattern) {
   }
 }
 
-std::uint32_t TWordPattern::Initials() const { return head_.empty() ? kAllLetters : head_.front(); }
+std::uint32_t TWordPattern::Initials() const {
+  return head_.empty() ? kEveryLetter : head_.front();
+}
 
 bool TWordPattern::PartMatchesAt(const TPart& part, std::string_view word, std::size_t at) {
   for (std::size_t k = 0; k < part.size(); ++k) {

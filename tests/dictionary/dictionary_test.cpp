@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "dictionary/dictionary_files.h"
 #include "engine/packed_entry.h"
+#include "engine/store_files.h"
 #include "tests/support/dictionaries.h"
 #include "tests/support/test_backend.h"
 
@@ -803,12 +803,11 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
     const TWordStore streamed = storeOf(text);
     const TWordStore indexed = storeOf(text);
     const TWordStore copy = indexed;
-    indexed.Entries();                   // made now, for the copy too
-    TWordStore inPlace = storeOf(text);  // split where the lines lie
-    inPlace.Index();
-    TWordStore shared = storeOf(text);  // a copy keeps the text
+    indexed.Entries();  // made now, for the copy too
+    const TWordStore inPlace = TWordStore::WithEntries(storeOf(text));  // split where they lie
+    TWordStore shared = storeOf(text);                                  // a copy keeps the text
     const TWordStore sharer = shared;
-    shared.Index();
+    shared = TWordStore::WithEntries(std::move(shared));
     for (const TWordRange& range : ranges) {
       const Words expected = scan(copy, range);
       EXPECT_EQ(scan(streamed, range), expected) << ::testing::PrintToString(text);

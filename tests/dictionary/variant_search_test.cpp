@@ -84,12 +84,19 @@ TEST_F(VariantSearch, AppendsWithoutClearing) {
   EXPECT_EQ(results, (Words{"kept", "COT", "CUT", "COT", "CUT"}));
 }
 
-TEST_F(VariantSearch, LeavesTheRangeAtTheBaseLength) {
-  Search(dic_, "Lick");
-  EXPECT_EQ(dic_.MinLength, 4);
-  EXPECT_EQ(dic_.MaxLength, 4);
-  EXPECT_EQ(dic_.FirstLetter, 'a');
-  EXPECT_EQ(dic_.LastLetter, 'z');
+// The search reads the store; a walk the dictionary's cursor is in goes on
+// where it was.
+TEST_F(VariantSearch, LeavesTheDictionarysRangeAlone) {
+  dic_.BeginRange('c', 3, 'c', 3);
+  std::string word;
+  ASSERT_TRUE(dic_.NextWord(word));
+  const std::int32_t position = dic_.Position;
+  EXPECT_EQ(Search(dic_, "Lick"), (Words{"LACK", "LICE", "LOCK", "LUCK", "PICK", "SICK"}));
+  EXPECT_EQ(dic_.MinLength, 3);
+  EXPECT_EQ(dic_.FirstLetter, 'c');
+  EXPECT_EQ(dic_.Position, position);
+  ASSERT_TRUE(dic_.NextWord(word));
+  EXPECT_EQ(word, "cot");
 }
 
 TEST(VariantSearchEdges, EmptyDictionaryListsNothing) {

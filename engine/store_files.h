@@ -1,5 +1,7 @@
-// Dictionary files: reading one whole into a word store, the text a save
-// writes, and the plain text word scanner.
+// Dictionary files as the engine reads and writes them: a file's bytes made
+// into a word store, and the texts that a save writes. Asks nothing and
+// shows nothing; the dictionary unit adds the dialog, the messages and the
+// busy cursor.
 #pragma once
 
 #include <string>
@@ -28,6 +30,18 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName,
 // kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
 // UTF-16. `warning` as for WordStoreFromBytes.
 TWordStore ReadWordStore(const std::string& fileName, std::string* warning = nullptr);
+
+// Whether a save to `fileName` writes the plain word list: its extension
+// (from the last '.' on, unless a folder separator follows) is ".txt" in any
+// case.
+bool IsPlainWordListName(const std::string& fileName);
+
+// The packed file of `store`: every entry as it is, each line ending in CR LF.
+std::string PackedText(const TWordStore& store);
+
+// The plain word list of `store`: every word, whatever its length, in
+// dictionary order, each line ending in CR LF.
+std::string WordListText(const TWordStore& store);
 
 // Takes the next word (a run of the letters a to z) of a plain text line,
 // starting at 1-based position `position`. Returns the word and moves
