@@ -222,6 +222,12 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
       ->type_name("FILE");
 }
 
+CLI::Option* AddFoldOption(CLI::App& command, bool& fold) {
+  return command.add_flag("--fold", fold,
+                          "Compare letters by their base letters: e, é, è and ê are\n"
+                          "one letter, ñ is n");
+}
+
 CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
                              std::optional<unsigned>& length, const std::string& help) {
   return command

@@ -143,6 +143,10 @@ CLI::Validator OneLetter();
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
 
+// Adds "--fold": letters compare by their base letters, so that é, è, ê
+// and e are one letter and ñ is n.
+CLI::Option* AddFoldOption(CLI::App& command, bool& fold);
+
 // Adds a word length option `name` (such as "--min") taking 1 to
 // kLongestWord; `length` stays empty when the option is not given.
 CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,

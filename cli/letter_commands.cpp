@@ -1,5 +1,6 @@
 #include "cli/letter_commands.h"
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "search/letter_counts.h"
 #include "search/phrases.h"
 #include "search/rack.h"
+#include "search/word_letters.h"
 #include "search/word_pattern.h"
 
 namespace quorvel::cli {
@@ -69,6 +71,7 @@ std::optional<std::string> PatternErrorText(const std::string& pattern) {
 TCommand AddAnagramCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
+    bool fold = false;
     std::vector<std::string> letters;
   };
   auto options = std::make_shared<TOptions>();
@@ -85,6 +88,7 @@ TCommand AddAnagramCommand(CLI::App& app) {
                          "    SILENT\n"
                          "    TINSEL");
   AddDictionaryOption(*command, options->dictionary);
+  AddFoldOption(*command, options->fold);
   command->add_option("LETTERS", options->letters, "Letters, and ? for a blank")
       ->required()
       ->type_name("");
@@ -93,8 +97,8 @@ TCommand AddAnagramCommand(CLI::App& app) {
               if (auto error = LettersError("anagram", letters, true)) return UsageError(*error);
             }
             return PrintEach(options->dictionary, options->letters,
-                             [](const TWordStore& store, const std::string& letters) {
-                               return FindAnagrams(store, letters);
+                             [options](const TWordStore& store, const std::string& letters) {
+                               return FindAnagrams(store, letters, options->fold);
                              });
           }};
 }
@@ -104,6 +108,7 @@ TCommand AddRackCommand(CLI::App& app) {
     std::optional<std::string> dictionary;
     std::optional<unsigned> shortest;
     bool reuse = false;
+    bool fold = false;
     std::optional<std::string> required;
     std::vector<std::string> letters;
   };
@@ -125,6 +130,7 @@ TCommand AddRackCommand(CLI::App& app) {
   AddDictionaryOption(*command, options->dictionary);
   AddLengthOption(*command, "--min", options->shortest, "Shortest word to list (default 2)");
   command->add_flag("--reuse", options->reuse, "Each letter any number of times, no blanks");
+  AddFoldOption(*command, options->fold);
   command
       ->add_option_function<std::string>(
           "--require", [options](const std::string& value) { options->required = value; },
@@ -149,11 +155,14 @@ TCommand AddRackCommand(CLI::App& app) {
                 return UsageError(*error);
               }
               // A required letter that the words may not hold leaves nothing to find.
-              const std::uint32_t given = *LetterMaskOf(letters);
-              for (const char c : required) {
-                if (((given >> LetterNumber(c)) & 1) == 0) {
-                  return UsageError("rack: --require: '" + std::string(1, c) + "' is not one of " +
-                                    letters);
+              const TKeyRack given(letters, options->fold);
+              const std::string needed = NormalisedWord(required);
+              for (std::size_t at = 0; at < needed.size();) {
+                const std::string letter = needed.substr(at, LetterLength(needed, at));
+                at += letter.size();
+                if (!std::binary_search(given.keys.begin(), given.keys.end(),
+                                        LetterKey(letter, options->fold))) {
+                  return UsageError("rack: --require: '" + letter + "' is not one of " + letters);
                 }
               }
             }
@@ -161,6 +170,7 @@ TCommand AddRackCommand(CLI::App& app) {
             query.shortest = options->shortest.value_or(2);
             query.reuse = options->reuse;
             query.required = options->required.value_or("");
+            query.fold = options->fold;
             return PrintEach(options->dictionary, options->letters,
                              [query](const TWordStore& store, const std::string& letters) mutable {
                                query.letters = letters;
@@ -252,6 +262,7 @@ TCommand AddMatchCommand(CLI::App& app) {
     std::optional<std::string> dictionary;
     std::string with;
     std::string without;
+    bool fold = false;
     std::vector<std::string> patterns;
   };
   auto options = std::make_shared<TOptions>();
@@ -275,6 +286,7 @@ TCommand AddMatchCommand(CLI::App& app) {
   AddDictionaryOption(*command, options->dictionary);
   command->add_option("--with", options->with, "Letters every word holds")->type_name("LETTERS");
   command->add_option("--without", options->without, "Letters no word holds")->type_name("LETTERS");
+  AddFoldOption(*command, options->fold);
   command->add_option("PATTERN", options->patterns, "Patterns of letters, ?, *, @, # and [sets]")
       ->required()
       ->type_name("");
@@ -293,11 +305,11 @@ TCommand AddMatchCommand(CLI::App& app) {
                 return UsageError(*error);
               }
             }
-            return PrintEach(
-                options->dictionary, options->patterns,
-                [&](const TWordStore& store, const std::string& pattern) {
-                  return FindPatternMatches(store, {pattern, options->with, options->without});
-                });
+            return PrintEach(options->dictionary, options->patterns,
+                             [&](const TWordStore& store, const std::string& pattern) {
+                               return FindPatternMatches(store, {pattern, options->with,
+                                                                 options->without, options->fold});
+                             });
           }};
 }
 

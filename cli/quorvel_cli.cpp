@@ -69,6 +69,7 @@ std::vector<std::string> BaseWordsOf(const std::string& text) {
 TCommand AddVariantsCommand(CLI::App& app) {
   struct TOptions {
     std::optional<std::string> dictionary;
+    bool fold = false;
     std::vector<std::string> words;
   };
   auto options = std::make_shared<TOptions>();
@@ -84,6 +85,7 @@ TCommand AddVariantsCommand(CLI::App& app) {
       "    MOTH                            OGRE<tab>OGEE\n"
       "                                    OGRE<tab>OGLE");
   AddDictionaryOption(*command, options->dictionary);
+  AddFoldOption(*command, options->fold);
   command->add_option("WORD", options->words, "Base words; - reads them from standard input")
       ->required()
       ->type_name("");
@@ -111,9 +113,9 @@ TCommand AddVariantsCommand(CLI::App& app) {
             }
             const TWordStore store = LoadWordStoreFor(options->dictionary);
             if (!tabbed) {
-              WriteLines(FindOneLetterVariants(store, bases.front()));
+              WriteLines(FindOneLetterVariants(store, bases.front(), options->fold));
             } else {
-              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases)));
+              WriteLines(Tabbed(bases, FindOneLetterVariantsOfEach(store, bases, options->fold)));
             }
             return kExitOk;
           }};

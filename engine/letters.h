@@ -86,6 +86,9 @@ std::size_t DecodeCharacter(std::string_view text, std::size_t at, char32_t& c);
 // Appends the UTF-8 form of `c` to `out`.
 void AppendCharacter(std::string& out, char32_t c);
 
+// `c` in lowercase by Unicode's simple mapping.
+char32_t SimpleLowercaseOf(char32_t c);
+
 // Unicode's letter categories (Lu, Ll, Lt, Lm, Lo), and the combining marks
 // (Mn, Mc, Me) that belong to the letter before them.
 bool IsUnicodeLetter(char32_t c);

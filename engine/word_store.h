@@ -102,6 +102,11 @@ class TWordStore {
   const TLetterIndex& LetterIndex() const { return Indexed().letterIndex_; }
   // The length of the longest word.
   std::size_t LongestWord() const { return Indexed().longest_; }
+  // Whether some word holds a byte of 0x80 or above: a letter of UTF-8
+  // beyond a to z, say. Searches whose answers then need each word cut into
+  // its letters ask it, to keep their byte-wise way for the dictionaries of
+  // a to z. Found once, on the first question, for the store and its copies.
+  bool HoldsBeyondAscii() const;
 
   // Hands every word of `range` to `visit(context, word)` in dictionary
   // order: the words from the first entry of the first letter's block up to
@@ -193,6 +198,12 @@ class TWordStore {
     std::atomic<bool> made{false};
   };
   std::shared_ptr<TPackedText> packed_;
+
+  struct TBeyondAscii {
+    std::once_flag once;
+    bool holds = false;
+  };
+  std::shared_ptr<TBeyondAscii> beyondAscii_ = std::make_shared<TBeyondAscii>();
 };
 
 }  // namespace quorvel

@@ -1,10 +1,12 @@
 #include "search/variant_index.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -156,8 +158,15 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
 }
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases) {
+    const TWordStore& store, const std::vector<std::string>& bases, bool fold) {
   std::vector<std::vector<std::string>> results(bases.size());
+  if (fold || store.HoldsBeyondAscii() ||
+      !std::all_of(bases.begin(), bases.end(), [](const std::string& b) { return IsAscii(b); })) {
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+      results[b] = FindOneLetterVariants(store, bases[b], fold);
+    }
+    return results;
+  }
 
   // The bases of each length, and for each distinct one (by id) the places
   // in `bases` that hold it.

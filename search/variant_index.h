@@ -105,7 +105,9 @@ class TWordsOfOneLength {
 // words of its length that differ from it in exactly one position, in
 // capitals and dictionary order. Indexes the bases, then reads the store in
 // one range for all their lengths, looking each word up among the bases.
+// Where a base or a word holds letters beyond a to z, or letters fold, each
+// base is searched on its own.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases);
+    const TWordStore& store, const std::vector<std::string>& bases, bool fold = false);
 
 }  // namespace quorvel

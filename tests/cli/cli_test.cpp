@@ -499,11 +499,12 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   } const cases[] = {
       // A tab only moves to the next column, and it separates tabbed fields.
       {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
-      // The search's own control bytes show as '?' too.
+      // The search's own control bytes show as '?' too; é is one letter.
       {{"variants", "-d", dic, "abc", "ab\x01"},
-       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
-       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nAB\x01\tAB\x07\nAB\x01\tAB\t\nAB\x01\tAB\x7f\n"
-       "AB\x01\tABC\n"},
+       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nABC\tAB\xc3\x89\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\n"
+       "AB?\tAB\xc3\x89\nAB?\tABC\n",
+       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nABC\tAB\xc3\x89\nAB\x01\tAB\x07\nAB\x01\tAB\t\n"
+       "AB\x01\tAB\x7f\nAB\x01\tAB\xc3\x89\nAB\x01\tABC\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
