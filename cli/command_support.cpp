@@ -1,6 +1,6 @@
 #include "cli/command_support.h"
 
-#include <cctype>
+#include <algorithm>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
@@ -17,10 +18,48 @@ namespace quorvel::cli {
 
 void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
 
-int UsageError(const std::string& text) {
+int UsageError(const std::string& text, std::string_view command) {
   Say(text);
-  Say(std::string("see '") + kProgram + " --help'");
+  Say(std::string("see '") + kProgram + (command.empty() ? "" : " ") + std::string(command) +
+      " --help'");
   return kExitUsage;
+}
+
+namespace {
+
+// How many letters must be added, dropped, changed or swapped with the next
+// to make `a` into `b` (the optimal string alignment distance).
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> NearestName(std::string_view name,
+                                       const std::vector<std::string>& names) {
+  std::optional<std::string> nearest;
+  std::size_t best = std::min<std::size_t>(2, (name.size() - 1) / 2);
+  if (name.empty()) return nearest;
+  for (const std::string& candidate : names) {
+    const std::size_t distance = Distance(name, candidate);
+    if (distance <= best && (!nearest || distance < best)) {
+      nearest = candidate;
+      best = distance;
+    }
+  }
+  return nearest;
 }
 
 std::string Shown(char c) {
@@ -163,13 +202,14 @@ std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileNa
   return dic;
 }
 
-TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName) {
-  const std::string path =
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName, std::string* path) {
+  const std::string file =
       fileName ? DictionaryPath(*fileName) : CreateDic()->ConfiguredLargeDictionary();
-  RequireDictionaryFile(path);
+  RequireDictionaryFile(file);
+  if (path != nullptr) *path = file;
   std::string warning;
   TWordStore store =
-      WithMemoryReported("reading " + path, [&] { return ReadWordStore(path, &warning); });
+      WithMemoryReported("reading " + file, [&] { return ReadWordStore(file, &warning); });
   if (!warning.empty()) Say(warning);
   return store;
 }
@@ -222,12 +262,6 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
       ->type_name("FILE");
 }
 
-CLI::Option* AddFoldOption(CLI::App& command, bool& fold) {
-  return command.add_flag("--fold", fold,
-                          "Compare letters by their base letters: e, é, è and ê are\n"
-                          "one letter, ñ is n");
-}
-
 CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
                              std::optional<unsigned>& length, const std::string& help) {
   return command
@@ -241,11 +275,7 @@ CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& l
                              const std::string& help) {
   return command
       .add_option_function<std::string>(
-          name,
-          [&letter](const std::string& value) {
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
-          },
-          help)
+          name, [&letter](const std::string& value) { letter = LowercaseOf(value[0]); }, help)
       ->check(OneLetter())
       ->type_name("C");
 }

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,8 +31,23 @@ inline constexpr const char* kProgram = "quorvel-cli";
 // Prints "quorvel-cli: `text`" on stderr.
 void Say(const std::string& text);
 
-// Reports a usage error, with a pointer to --help, and returns its exit code.
-int UsageError(const std::string& text);
+// Reports a usage error, with a pointer to the help of `command` (of the
+// program when empty), and returns its exit code.
+int UsageError(const std::string& text, std::string_view command = "");
+
+// A usage error found where returning its exit code is awkward; the program
+// reports it as UsageError does.
+struct TUsageError : std::runtime_error {
+  TUsageError(const std::string& text, std::string command = "")
+      : std::runtime_error(text), command(std::move(command)) {}
+  std::string command;
+};
+
+// The one of `names` nearest to `name`, when one is near enough to be what
+// was meant: at most two letters added, dropped, changed or swapped, and
+// fewer than half of it.
+std::optional<std::string> NearestName(std::string_view name,
+                                       const std::vector<std::string>& names);
 
 // `c` as a message shows it: as itself when printable, else as \xHH.
 std::string Shown(char c);
@@ -107,7 +123,9 @@ void RequireDictionaryFile(const std::string& fileName);
 // is said on stderr.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
 // The same for a search: the words alone, as ReadWordStore gives them.
-TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName);
+// `path`, when given, gets the file's name.
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName,
+                            std::string* path = nullptr);
 
 // Raises Exception "out of memory " + `doing` (such as "reading in.txt") in
 // place of std::bad_alloc, for what `work` does.
@@ -142,10 +160,6 @@ CLI::Validator OneLetter();
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
-
-// Adds "--fold": letters compare by their base letters, so that é, è, ê
-// and e are one letter and ñ is n.
-CLI::Option* AddFoldOption(CLI::App& command, bool& fold);
 
 // Adds a word length option `name` (such as "--min") taking 1 to
 // kLongestWord; `length` stays empty when the option is not given.

@@ -35,8 +35,8 @@ inline constexpr std::uint32_t kEveryLetter = (std::uint32_t{1} << kLetters) - 1
 // The number of a letter of either case: 0 for a or A to 25 for z or Z; -1
 // for any other byte.
 inline constexpr int LetterNumber(char c) {
-  const char lower = static_cast<char>(c | 0x20);
-  return IsLowercaseLetter(lower) ? lower - 'a' : -1;
+  const auto lower = static_cast<unsigned char>(c | 0x20);
+  return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
 }
 
 // The slot of a letter index for a lowercase letter, '{' (the character

@@ -15,6 +15,7 @@
 
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
+#include "platform/bits.h"
 #include "platform/memory.h"
 #include "platform/simd.h"
 
@@ -56,11 +57,11 @@ std::uint64_t SortKey(const char* letters, std::size_t length) {
     high &= (std::uint64_t(1) << (8 * (n - 8))) - 1;
   }
   // Letter 0 in the top byte.
-  std::uint64_t x = __builtin_bswap64(low & 0x1F1F1F1F1F1F1F1F);
+  std::uint64_t x = ByteSwap64(low & 0x1F1F1F1F1F1F1F1F);
   x = ((x >> 3) & 0x03E003E003E003E0) | (x & 0x001F001F001F001F);
   x = ((x >> 6) & 0x000FFC00000FFC00) | (x & 0x000003FF000003FF);
   x = ((x >> 12) & 0x000000FFFFF00000) | (x & 0x00000000000FFFFF);
-  std::uint32_t y = __builtin_bswap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
+  std::uint32_t y = ByteSwap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
   y = ((y >> 3) & 0x03E003E0) | (y & 0x001F001F);
   y = ((y >> 6) & 0x000FFC00) | (y & 0x000003FF);
   return (x << 20) | y;

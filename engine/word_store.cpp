@@ -9,6 +9,7 @@
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
 #include "engine/packed_lines.h"
+#include "platform/bits.h"
 #include "platform/simd.h"
 
 namespace quorvel {
@@ -201,7 +202,7 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
-  const auto line = [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+  const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
     head = UnpackStep(head, shared, data + begin + 1);

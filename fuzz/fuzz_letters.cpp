@@ -87,7 +87,7 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
 }
 
 void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
-  if (PhraseQueryError(query)) return;
+  if (PhraseQueryFault(query)) return;
   TCounts left(query.phrase, false);
   for (const std::string& word : query.with) {
     const TCounts taken(word, false);

@@ -22,6 +22,7 @@
 #include "platform/errors.h"
 #include "platform/files.h"
 #include "search/variant_search.h"
+#include "tests/support/check.h"
 #include "tests/support/silent_backend.h"
 
 namespace quorvel {
@@ -45,9 +46,7 @@ class TMemoryFileSystem final : public TFileSystem {
   mutable std::map<std::string, std::string> files;
 };
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using testing::Check;
 
 bool IsPlainText(const std::string& bytes) { return FileFormatOf(bytes) == TFileFormat::Plain; }
 

@@ -10,6 +10,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/bits.h"
+
 #if defined(__SSE2__) && !defined(QUORVEL_PORTABLE)
 #define QUORVEL_SSE2 1
 #include <emmintrin.h>
@@ -24,14 +26,12 @@ namespace quorvel {
 // Eight bytes at a time: those equal to `value` become zero, each zero byte
 // sets its top bit, and a multiplication gathers the 8 top bits.
 inline std::uint64_t EqualBytes64(const std::uint8_t* bytes, std::uint8_t value) {
-  constexpr std::uint64_t kTop = 0x8080808080808080u;
-  const std::uint64_t spread = value * std::uint64_t{0x0101010101010101u};
+  const std::uint64_t spread = value * kOnes64;
   std::uint64_t found = 0;
   for (int k = 0; k < 64; k += 8) {
     std::uint64_t x;
     std::memcpy(&x, bytes + k, 8);
-    x ^= spread;
-    const std::uint64_t zero = ~(((x & ~kTop) + ~kTop) | x) & kTop;
+    const std::uint64_t zero = ZeroBytes64(x ^ spread);
     found |= ((zero >> 7) * std::uint64_t{0x0102040810204080u}) >> 56 << k;
   }
   return found;
@@ -53,7 +53,7 @@ inline std::size_t CountBits64(std::uint64_t x) {
   x -= (x >> 1) & 0x5555555555555555u;
   x = (x & 0x3333333333333333u) + ((x >> 2) & 0x3333333333333333u);
   x = (x + (x >> 4)) & 0x0F0F0F0F0F0F0F0Fu;
-  return static_cast<std::size_t>((x * 0x0101010101010101u) >> 56);
+  return static_cast<std::size_t>((x * kOnes64) >> 56);
 }
 
 // What the 64 bytes at `bytes` hold, one bit a byte: the letters A to Z and

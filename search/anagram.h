@@ -2,9 +2,12 @@
 // like the other searches.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -18,5 +21,11 @@ class TWordStore;
 // '?' alone (FirstNonLetter), at most 255 bytes of them.
 std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
                                       bool fold = false);
+
+// The table's anagram search: the fault of the letters, and the anagrams of
+// each of them.
+std::optional<TQueryFault> CheckAnagramQuery(const TQuery& query);
+std::optional<TQueryFault> RunAnagramQuery(const TWordStore& store, const TQuery& query,
+                                           TAnswerSink& sink);
 
 }  // namespace quorvel

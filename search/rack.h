@@ -5,8 +5,11 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -33,5 +36,11 @@ struct TRackQuery {
 // of word_letters.h and match either case; a word holding any character
 // that is no letter never matches.
 std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
+
+// The table's rack search: the fault of its letters and options, and the
+// words of each of its letters.
+std::optional<TQueryFault> CheckRackQuery(const TQuery& query);
+std::optional<TQueryFault> RunRackQuery(const TWordStore& store, const TQuery& query,
+                                        TAnswerSink& sink);
 
 }  // namespace quorvel

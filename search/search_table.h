@@ -35,6 +35,7 @@ enum class TFieldKind {
   Phrase,   // any text; only its letters count
   Number,   // a whole number from `lowest` to `highest`
   Flag,     // on or off
+  File,     // a file's name: for a front end's own commands that share these texts
 };
 
 // How a field takes more than one value.
@@ -48,9 +49,9 @@ enum class TFieldRepeat {
 // One input of a search. The subject (the word, letters, pattern or phrase
 // searched with) is an `argument`; the others are options.
 struct TFieldSpec {
-  std::string_view id;     // "letters", "min", "with": the key of its value
-  std::string_view label;  // its placeholder: "LETTERS", "N", "WORD"
-  std::string_view title;  // as a form labels it: "Letters", "Shortest word"
+  std::string_view id{};     // "letters", "min", "with": the key of its value
+  std::string_view label{};  // its placeholder: "LETTERS", "N", "WORD"
+  std::string_view title{};  // as a form labels it: "Letters", "Shortest word"
   TFieldKind kind = TFieldKind::Word;
   TFieldRepeat repeat = TFieldRepeat::Once;
   bool argument = false;  // the subject, given by position
@@ -59,16 +60,20 @@ struct TFieldSpec {
   unsigned lowest = 0;  // Number: the range, and the value when not given
   unsigned highest = 0;
   unsigned byDefault = 0;
-  std::string_view help;    // a line or two, as --help shows it
-  std::string_view manual;  // the manual's text for it; empty: `help`
+  std::string_view defaultText{};  // Letter: the value when not given
+  // The argument's values may come as a list, one a line (quorvel-cli reads
+  // them from standard input for '-').
+  bool fromList = false;
+  std::string_view help{};    // a line or two, as --help shows it
+  std::string_view manual{};  // the manual's text for it; empty: `help`
 };
 
 // The value a query gives one field.
 struct TFieldValue {
   bool given = false;
-  std::vector<std::string> texts;  // Word, Letters, Letter, Pattern, Phrase
-  unsigned number = 0;             // Number: `byDefault` unless given
-  bool flag = false;               // Flag
+  std::vector<std::string> texts{};  // Word, Letters, Letter, Pattern, Phrase
+  unsigned number = 0;               // Number: `byDefault` unless given
+  bool flag = false;                 // Flag
   // The first text, or "" when there is none.
   const std::string& Text() const;
 };
@@ -118,16 +123,18 @@ struct TQueryFault {
     LacksLetters,      // the phrase lacks letters of `piece`, a value of `field`
     TooManyValues,     // `count` values of `field`, more than `limit` (`other`)
     GivenTwice,        // `piece` is given twice in `field`, which `other` forbids
+    OutOfRange,        // `count`, the number of `field`, lies outside its range
     NoAnswer,          // the search ran and found nothing where it must (a ladder)
   };
   TKind kind = TKind::Empty;
-  std::string_view field;  // the field at fault (its id); empty: the query
-  std::size_t value = 0;   // which of the field's values
-  std::size_t at = 0;      // where in that value the fault begins (bytes)
-  std::string piece;       // the piece of the value concerned
-  std::string_view other;  // the other field a fault names, or empty
-  std::size_t count = 0;   // the numbers the fault names
+  std::string_view field{};  // the field at fault (its id); empty: the query
+  std::size_t value = 0;     // which of the field's values
+  std::size_t at = 0;        // where in that value the fault begins (bytes)
+  std::string piece{};       // the piece of the value concerned
+  std::string_view other{};  // the other field a fault names, or empty
+  std::size_t count = 0;     // the numbers the fault names
   std::size_t limit = 0;
+  bool blanks = false;  // NotLetter: '?' would have been taken
 };
 
 // Where a search puts its answers. A search calls Answer with each answer
@@ -159,7 +166,8 @@ struct TAnswers final : TAnswerSink {
 // on the default dictionary, line by line (a tab between the fields of
 // several subjects). A test runs every one.
 struct TSearchExample {
-  std::string_view arguments;  // "anagram listen": as a shell takes it
+  std::string_view what{};       // what it shows, a sentence
+  std::string_view arguments{};  // "anagram listen": as a shell takes it
   std::span<const std::string_view> output;
 };
 
@@ -171,25 +179,33 @@ using TRunQuery = std::optional<TQueryFault> (*)(const TWordStore& store, const 
                                                  TAnswerSink& sink);
 
 struct TSearchSpec {
-  std::string_view name;               // "match": a command's name, a mode's key
-  std::string_view title;              // as a menu shows it: "Words matching a pattern"
-  std::string_view summary;            // what it prints, a paragraph, as --help shows it
-  std::string_view manual;             // the manual's paragraph on it
-  std::span<const TFieldSpec> fields;  // the argument first, then the options
-  std::span<const TSearchExample> examples;
+  std::string_view name{};               // "match": a command's name, a mode's key
+  std::string_view title{};              // as a menu shows it: "Words matching a pattern"
+  std::string_view summary{};            // what it prints, a paragraph, as --help shows it
+  std::string_view manual{};             // the manual's paragraph on it
+  std::span<const TFieldSpec> fields{};  // the argument first, then the options
+  std::span<const TSearchExample> examples{};
   TCheckQuery check = nullptr;
   TRunQuery run = nullptr;
+  // Its answers may run to millions: a front end shows them as they come,
+  // as they are, rather than all at once.
+  bool streams = false;
 
   // The field `id`, or nothing.
   const TFieldSpec* Field(std::string_view id) const;
-  // The argument (the subject's field).
-  const TFieldSpec& Argument() const;
+  // The subject's field (the first argument), or nothing for a search
+  // without one.
+  const TFieldSpec* Argument() const;
 };
 
 // Every search, in the order front ends list them.
 std::span<const TSearchSpec> Searches();
 // The search named `name`, or nothing.
 const TSearchSpec* FindSearch(std::string_view name);
+
+// The first fault of `query`: a number out of its field's range, a letter
+// field that holds no one letter, then the search's own check.
+std::optional<TQueryFault> CheckQuery(const TQuery& query);
 
 // Checks `query` and, when it is sound, runs it on `store`: the check's
 // fault, the run's, or nothing.

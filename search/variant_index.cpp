@@ -6,6 +6,7 @@
 
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/query_checks.h"
 #include "search/variant_search.h"
 
 namespace quorvel {
@@ -203,6 +204,38 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     }
   });
   return results;
+}
+
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query) {
+  const std::vector<std::string>& bases = query.Subjects();
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (bases[i].empty()) {
+      return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = "word", .value = i};
+    }
+  }
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (auto fault = LongFault("word", i, bases[i])) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink) {
+  const std::vector<std::string>& bases = query.Subjects();
+  // One base word is one range of the store; many are read in one pass.
+  const bool fold = query["fold"].flag;
+  std::vector<std::vector<std::string>> found;
+  if (bases.size() == 1) {
+    found.push_back(FindOneLetterVariants(store, bases.front(), fold));
+  } else {
+    found = FindOneLetterVariantsOfEach(store, bases, fold);
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (const std::string& variant : found[i]) {
+      if (!sink.Answer(i, variant)) return std::nullopt;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -9,9 +9,12 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -109,5 +112,11 @@ class TWordsOfOneLength {
 // base is searched on its own.
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases, bool fold = false);
+
+// The table's variant search: the fault of the base words (empty, or longer
+// than kLongestWord), and the variants of each.
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query);
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink);
 
 }  // namespace quorvel

@@ -2,8 +2,10 @@
 
 #include <cstdint>
 #include <cstring>
+#include <optional>
 
 #include "engine/word_store.h"
+#include "platform/bits.h"
 #include "search/letter_counts.h"
 #include "search/word_letters.h"
 
@@ -45,7 +47,7 @@ class TShortWordTest {
     caseBits_ = Load(caseBits);
     folded_ = Load(folded);
     const auto lanes = [](std::size_t n) {
-      return n >= 8 ? kTopBits : kTopBits & ((std::uint64_t{1} << (8 * n)) - 1);
+      return n >= 8 ? kTopBits64 : kTopBits64 & ((std::uint64_t{1} << (8 * n)) - 1);
     };
     lanes_ = {lanes(base.size()), lanes(base.size() < 8 ? 0 : base.size() - 8)};
   }
@@ -54,9 +56,10 @@ class TShortWordTest {
   // the base in exactly one position.
   bool DiffersOnce(std::string_view word) const {
     const TBytes bytes = Load(word.data());
-    const std::uint64_t low = Differing((bytes.low | caseBits_.low) ^ folded_.low) & lanes_.low;
+    const std::uint64_t low =
+        NonzeroBytes64((bytes.low | caseBits_.low) ^ folded_.low) & lanes_.low;
     const std::uint64_t high =
-        Differing((bytes.high | caseBits_.high) ^ folded_.high) & lanes_.high;
+        NonzeroBytes64((bytes.high | caseBits_.high) ^ folded_.high) & lanes_.high;
     const std::uint64_t differing = low | high >> 1;  // the two halves' bits stay apart
     return differing != 0 && (differing & (differing - 1)) == 0;
   }
@@ -65,13 +68,6 @@ class TShortWordTest {
   struct TBytes {
     std::uint64_t low = 0, high = 0;
   };
-
-  static constexpr std::uint64_t kTopBits = 0x8080808080808080u;
-
-  // Bit 7 of each byte set where that byte of x is not zero.
-  static std::uint64_t Differing(std::uint64_t x) {
-    return (((x & ~kTopBits) + ~kTopBits) | x) & kTopBits;
-  }
 
   static TBytes Load(const char* text) {
     TBytes bytes;

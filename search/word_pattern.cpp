@@ -3,7 +3,9 @@
 #include <algorithm>
 
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
 #include "search/letter_counts.h"
+#include "search/query_checks.h"
 #include "search/variant_search.h"
 #include "search/word_letters.h"
 
@@ -318,65 +320,130 @@ class TLetterPattern {
   TLetterPart tail_;
 };
 
-// Whether a pattern over a dictionary of a to z alone, with letters of a
-// to z alone, matches as TWordPattern matches bytes.
-bool MatchesBytes(const TWordStore& store, const TMatchQuery& query) {
-  if (query.fold || !IsAscii(query.pattern) || !IsAscii(query.with) || !IsAscii(query.without)) {
-    return false;
-  }
-  return !store.HoldsBeyondAscii();
-}
-
-std::vector<std::string> FindLetterPatternMatches(const TWordStore& store,
-                                                  const TMatchQuery& query) {
-  const TLetterPattern pattern(query.pattern, query.fold);
-  const TKeyRack with(query.with, query.fold);
-  const TKeyRack without(query.without, query.fold);
+void CollectLetterPatternMatches(const TWordStore& store, std::string_view text, bool fold,
+                                 TAnswerCollector& collect) {
+  const TLetterPattern pattern(text, fold);
   const std::size_t longest =
       pattern.AnyLength() ? SIZE_MAX : MostBytesOfLetters(pattern.ShortestWord());
-  std::vector<std::string> found;
   TWordLetters letters;
+  store.Scan(
+      {'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()}, [&](std::string_view word) {
+        if (CutIntoLetters(word, fold, kLongestWord, letters) && pattern.Matches(word, letters)) {
+          collect.Add(word);
+        }
+      });
+}
+
+// The words of the pattern `text`: byte by byte for a pattern of a to z
+// over a dictionary of a to z, otherwise letter by letter.
+void CollectPatternMatches(const TWordStore& store, std::string_view text, bool fold,
+                           TAnswerCollector& collect) {
+  if (fold || !IsAscii(text) || store.HoldsBeyondAscii()) {
+    CollectLetterPatternMatches(store, text, fold, collect);
+    return;
+  }
+  const TWordPattern pattern(text);
+  const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
              [&](std::string_view word) {
-               if (!CutIntoLetters(word, query.fold, kLongestWord, letters) ||
-                   !pattern.Matches(word, letters)) {
-                 return;
-               }
-               if (!with.keys.empty() || !without.keys.empty()) {
-                 std::vector<TLetterKey> keys(
-                     letters.keys.begin(),
-                     letters.keys.begin() + static_cast<std::ptrdiff_t>(letters.size));
-                 std::sort(keys.begin(), keys.end());
-                 if (!KeysWithin(keys, with.keys)) return;
-                 for (const TLetterKey key : without.keys) {
-                   if (std::binary_search(keys.begin(), keys.end(), key)) return;
-                 }
-               }
-               found.push_back(Capitalise(word));
+               if (pattern.Matches(word)) collect.Add(word);
              });
-  return found;
+}
+
+TLetterFilter FilterOf(std::string_view with, std::string_view without, bool fold) {
+  return LetterFilterOf(with, without, fold);
+}
+
+// The query fault of a fault of value `value` of the patterns.
+TQueryFault QueryFaultOf(const TPatternFault& fault, std::string_view pattern, std::size_t value) {
+  using TKind = TQueryFault::TKind;
+  TQueryFault query{.field = "pattern", .value = value};
+  switch (fault.kind) {
+    case TPatternFault::TKind::Character:
+      query.kind = TKind::PatternCharacter;
+      break;
+    case TPatternFault::TKind::SetCharacter:
+      query.kind = TKind::SetCharacter;
+      break;
+    case TPatternFault::TKind::OpenSet:
+      query.kind = TKind::OpenSet;
+      break;
+    case TPatternFault::TKind::EmptySet:
+      query.kind = TKind::EmptySet;
+      break;
+    case TPatternFault::TKind::BackwardRange:
+      query.kind = TKind::BackwardRange;
+      break;
+    case TPatternFault::TKind::LoneDash:
+      query.kind = TKind::LoneDash;
+      break;
+  }
+  query.at = static_cast<std::size_t>(fault.text.data() - pattern.data());
+  query.piece = std::string(fault.text);
+  return query;
+}
+
+// A letter both --with and --without name: no word can hold and lack it.
+std::optional<TQueryFault> ContradictionFault(const std::string& with, const std::string& without) {
+  for (std::size_t i = 0; i < with.size(); ++i) {
+    const int letter = LetterNumber(with[i]);
+    for (const char c : without) {
+      if (LetterNumber(c) != letter) continue;
+      TQueryFault fault{.kind = TQueryFault::TKind::Contradiction, .field = "with"};
+      fault.at = i;
+      fault.piece = std::string(1, LowercaseOf(with[i]));
+      fault.other = "without";
+      return fault;
+    }
+  }
+  return std::nullopt;
 }
 
 }  // namespace
 
 std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query) {
-  if (!MatchesBytes(store, query)) return FindLetterPatternMatches(store, query);
-  const TWordPattern pattern(query.pattern);
-  const std::uint32_t with = TRackLetters(query.with).letters.Mask();
-  const std::uint32_t without = TRackLetters(query.without).letters.Mask();
-  const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
-  std::vector<std::string> found;
-  store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
-             [&](std::string_view word) {
-               if (!pattern.Matches(word)) return;
-               if (with != 0 || without != 0) {
-                 // A word that matches holds letters alone.
-                 const std::uint32_t letters = *LetterMaskOf(word);
-                 if ((letters & with) != with || (letters & without) != 0) return;
-               }
-               found.push_back(Capitalise(word));
-             });
-  return found;
+  TAnswers answers;
+  TAnswerCollector collect(answers, 0, TAnswerOrder::Dictionary, TAnswerCase::Capitals,
+                           FilterOf(query.with, query.without, query.fold));
+  CollectPatternMatches(store, query.pattern, query.fold, collect);
+  collect.Finish();
+  return answers.bySubject.empty() ? std::vector<std::string>() : answers.bySubject.front();
+}
+
+std::optional<TQueryFault> CheckMatchQuery(const TQuery& query) {
+  const std::string& with = query["with"].Text();
+  const std::string& without = query["without"].Text();
+  for (const auto& [field, letters] : {std::pair{"with", &with}, std::pair{"without", &without}}) {
+    if (const std::optional<char> bad = FirstNonLetter(*letters, false)) {
+      TQueryFault fault{.kind = TQueryFault::TKind::NotLetter, .field = field};
+      fault.at = letters->find(*bad);
+      fault.piece = std::string(1, *bad);
+      return fault;
+    }
+  }
+  if (auto fault = ContradictionFault(with, without)) return fault;
+  const std::vector<std::string>& patterns = query.Subjects();
+  for (std::size_t i = 0; i < patterns.size(); ++i) {
+    if (patterns[i].empty()) {
+      return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = "pattern", .value = i};
+    }
+    if (const auto fault = PatternFault(patterns[i])) return QueryFaultOf(*fault, patterns[i], i);
+    if (auto fault = LongFault("pattern", i, patterns[i])) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunMatchQuery(const TWordStore& store, const TQuery& query,
+                                         TAnswerSink& sink) {
+  const bool fold = query["fold"].flag;
+  const TLetterFilter filter = FilterOf(query["with"].Text(), query["without"].Text(), fold);
+  const std::vector<std::string>& patterns = query.Subjects();
+  for (std::size_t i = 0; i < patterns.size() && !sink.Cancelled(); ++i) {
+    TAnswerCollector collect(sink, i, TAnswerOrder::Dictionary, TAnswerCase::Capitals, filter);
+    CollectPatternMatches(store, patterns[i], fold, collect);
+    if (!collect.Finish()) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

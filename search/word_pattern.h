@@ -16,6 +16,8 @@
 #include <string_view>
 #include <vector>
 
+#include "search/search_table.h"
+
 namespace quorvel {
 
 class TWordStore;
@@ -77,5 +79,12 @@ struct TMatchQuery {
 // Every word of `store` that matches `query`, in dictionary order and in
 // capitals. Reads only the words of the initials and lengths that can match.
 std::vector<std::string> FindPatternMatches(const TWordStore& store, const TMatchQuery& query);
+
+// The table's pattern search: the fault of the letters and the patterns (a
+// letter that --with and --without both name included), and the words that
+// match each pattern.
+std::optional<TQueryFault> CheckMatchQuery(const TQuery& query);
+std::optional<TQueryFault> RunMatchQuery(const TWordStore& store, const TQuery& query,
+                                         TAnswerSink& sink);
 
 }  // namespace quorvel

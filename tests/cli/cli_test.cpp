@@ -294,8 +294,14 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "quorvel-cli: " + c.message);
+    // A mistake in a command's line points to that command's help.
+    const std::set<std::string> commands{"variants", "pack", "words",   "ladder", "match",
+                                         "anagram",  "rack", "phrases", "check"};
+    const std::string help = !c.args.empty() && commands.contains(c.args.front())
+                                 ? c.args.front() + " --help"
+                                 : "--help";
     EXPECT_EQ(result.err.substr(result.err.find('\n') + 1),
-              "quorvel-cli: see 'quorvel-cli --help'\n");
+              "quorvel-cli: see 'quorvel-cli " + help + "'\n");
   }
 }
 
