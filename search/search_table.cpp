@@ -278,13 +278,13 @@ constexpr TSearchExample kWordsExamples[] = {
 constexpr TSearchSpec kSearches[] = {
     {.name = "variants",
      .title = "One letter changed",
-     .summary = "Print every word of WORD's length that differs from it in exactly one\n"
-                "position, in capitals and dictionary order. With several words, or with\n"
+     .summary = "Print every word of as many letters as WORD that differs from it in\n"
+                "exactly one letter, in capitals and dictionary order. With several words, or with\n"
                 "'-' (the words of standard input, one a line), each line is the base word\n"
                 "in capitals, a tab and one variant:",
      .manual =
-         "Print every dictionary word of _WORD_'s length that differs from it in\n"
-         "exactly one letter position, in capitals and dictionary order: what the\n"
+         "Print every dictionary word of as many letters as _WORD_ that differs\n"
+         "from it in exactly one letter position, in capitals and dictionary order: what the\n"
          "window lists for _WORD_. With several base words, or with *-* (which\n"
          "stands for the lines of standard input, one base word a line, LF or CR LF,\n"
          "spaces and tabs around it dropped, blank lines skipped), each line is the base word "
@@ -335,11 +335,13 @@ constexpr TSearchSpec kSearches[] = {
                 "is the pattern in capitals, a tab and one word. Quote patterns from the\n"
                 "shell:",
      .manual = "Print the dictionary words that match _PATTERN_, in capitals and\n"
-               "dictionary order: *?* stands for any one letter a to z, *\\** for any\n"
-               "run of letters (also none), *@* for a vowel (a, e, i, o, u), *#* for a\n"
-               "consonant, *[abc]* for one of the letters listed and *[^abc]* for any\n"
-               "letter but those, with ranges such as *[a-e]* in both; letters match\n"
-               "either case. A word with any other byte never matches. A pattern may\n"
+               "dictionary order: *?* stands for any one letter, *\\** for any run of\n"
+               "letters (also none), *@* for a vowel (a letter whose base letter is a,\n"
+               "e, i, o or u: *é* is one), *#* for a consonant, *[abc]* for one of the\n"
+               "letters listed and *[^abc]* for any letter but those, with ranges such\n"
+               "as *[a-e]* in both (ranges run between a and z alone; *[éèêe]* lists\n"
+               "accented letters); letters match either case. A word with any other\n"
+               "character never matches. A pattern may\n"
                "hold nothing else, and a set that is left open or holds no letter is\n"
                "an error. With *--with*, every word listed holds each of _LETTERS_;\n"
                "with *--without*, none of them; a letter in both is an error. With\n"

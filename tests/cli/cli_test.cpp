@@ -887,6 +887,13 @@ TEST(Cli, Utf8WordsArePackedListedAndShownInTheirCapitals) {
   result = RunCli(dir, {"words", "-d", german});
   EXPECT_EQ(result.out, "größe\nstraße\n");
   EXPECT_EQ(result.err, "");
+  // ß has no capital of its own in the simple mapping; ẞ is lowercased.
+  result = RunCli(dir, {"match", "-d", german, "*e"});
+  EXPECT_EQ(result.out, "GRÖßE\nSTRAßE\n");
+  result = RunCli(dir, {"variants", "-d", packed, "--fold", "ote"});
+  EXPECT_EQ(result.out, "ÉTÉ\n");
+  result = RunCli(dir, {"variants", "-d", packed, "oté"});
+  EXPECT_EQ(result.out, "ÉTÉ\nÔTÉ\n");
 
   const std::string latin1 = dir.Write("latin1.txt", "Caf\xE9 \xE9t\xE9 caf\n");
   for (const std::vector<std::string>& args : {std::vector<std::string>{"words", "-d", latin1},
