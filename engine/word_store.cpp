@@ -273,18 +273,30 @@ void TWordStore::NoteEntries() {
 }
 
 // Words that do not begin with a letter a to z (or are empty) write no slot:
-// they sit inside the block of the letter before them. Initials out of
-// alphabetical order write nothing either but move `previous` back, so the
-// next letter's slots are written again.
+// they sit inside the block of the letter before them. So do words beyond z
+// (of a byte of 0x80 or above) before the last letter's block; after it, as
+// a dictionary this system packs holds them, they come after z and write
+// the slots of the letters after the last initial, up to z, as the first
+// words of a range that ends at z. Initials out of alphabetical order write
+// nothing either but move `previous` back, so the next letter's slots are
+// written again.
 void TWordStore::IndexLetters() {
   letterIndex_.fill(-1);
+  std::size_t lastLetterRun = 0;  // one past the last run of a letter a to z
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    if (IsLowercaseLetter(static_cast<char>(initialRuns_[r].initial))) lastLetterRun = r + 1;
+  }
   unsigned char previous = 'a' - 1;
-  for (const TInitialRun& run : initialRuns_) {
-    if (!IsLowercaseLetter(static_cast<char>(run.initial)) || run.initial == previous) continue;
-    for (int slot = LetterSlot(previous) + 1; slot <= LetterSlot(run.initial); ++slot) {
-      letterIndex_[slot] = static_cast<std::int32_t>(run.first);
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    const TInitialRun& run = initialRuns_[r];
+    const int slot = InitialSlot(run.initial);
+    if (slot < 0 || (slot == kBeyondZSlot && r < lastLetterRun)) continue;
+    const unsigned char initial = slot == kBeyondZSlot ? 'z' : run.initial;
+    if (initial == previous) continue;
+    for (int i = LetterSlot(previous) + 1; i <= LetterSlot(initial); ++i) {
+      letterIndex_[i] = static_cast<std::int32_t>(run.first);
     }
-    previous = run.initial;
+    previous = initial;
   }
   for (int slot = LetterSlot(previous) + 1; slot < kIndexSlots; ++slot) {
     letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());

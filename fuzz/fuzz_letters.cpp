@@ -43,7 +43,9 @@ std::vector<std::string> WordsOfInitials(TDic& dic, const TCounts& counts) {
   std::vector<std::string> words;
   dic.BeginRangeAnyLength('a', 1, 'z');
   for (std::string word; dic.NextWord(word);) {
-    if (counts.count[word[0] - 'a'] > 0) words.push_back(word);
+    // A word beyond z (of a byte of 0x80 or above) holds no letter given.
+    const int initial = LetterNumber(word[0]);
+    if (initial >= 0 && counts.count[static_cast<std::size_t>(initial)] > 0) words.push_back(word);
   }
   return words;
 }

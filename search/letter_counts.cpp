@@ -91,4 +91,11 @@ std::optional<char> FirstNonLetter(std::string_view text, bool blanks) {
   return std::nullopt;
 }
 
+std::optional<char> FirstNonLetterAToZ(std::string_view text, bool blanks) {
+  for (const char c : text) {
+    if (LetterNumber(c) < 0 && !(blanks && c == '?')) return c;
+  }
+  return std::nullopt;
+}
+
 }  // namespace quorvel

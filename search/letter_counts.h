@@ -90,4 +90,8 @@ struct TRackLetters {
 // allows it, '?'; nothing when all are fine.
 std::optional<char> FirstNonLetter(std::string_view text, bool blanks);
 
+// The first byte of `text` that is not a letter a to z (either case) nor,
+// when `blanks` allows it, '?': for the searches that take a to z alone.
+std::optional<char> FirstNonLetterAToZ(std::string_view text, bool blanks);
+
 }  // namespace quorvel

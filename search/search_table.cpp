@@ -278,10 +278,11 @@ constexpr TSearchExample kWordsExamples[] = {
 constexpr TSearchSpec kSearches[] = {
     {.name = "variants",
      .title = "One letter changed",
-     .summary = "Print every word of as many letters as WORD that differs from it in\n"
-                "exactly one letter, in capitals and dictionary order. With several words, or with\n"
-                "'-' (the words of standard input, one a line), each line is the base word\n"
-                "in capitals, a tab and one variant:",
+     .summary =
+         "Print every word of as many letters as WORD that differs from it in\n"
+         "exactly one letter, in capitals and dictionary order. With several words, or with\n"
+         "'-' (the words of standard input, one a line), each line is the base word\n"
+         "in capitals, a tab and one variant:",
      .manual =
          "Print every dictionary word of as many letters as _WORD_ that differs\n"
          "from it in exactly one letter position, in capitals and dictionary order: what the\n"

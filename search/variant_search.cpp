@@ -1,7 +1,9 @@
 #include "search/variant_search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <optional>
 
 #include "engine/word_store.h"
@@ -152,15 +154,23 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
   const std::string base = Capitalise(baseText);
   const std::size_t n = base.size();
   if (asciiBase && n > 0 && store.HoldsBeyondAscii()) {
-    // One scan for both kinds, in dictionary order. One letter of UTF-8 in
-    // place of a byte makes a word at most 3 bytes longer, and a few marks.
+    // One scan for both kinds, in dictionary order. A variant with one
+    // letter of UTF-8 in place of a byte is 1 to 3 bytes longer (a few more
+    // with a mark), and begins with the base's first letter or, when that
+    // is the letter changed, with a byte beyond ASCII: the others are
+    // turned away at their first byte.
     const std::optional<TShortWordTest> test =
         n <= TShortWordTest::kLongest ? std::optional<TShortWordTest>(base) : std::nullopt;
     const std::string lower = Lowercase(base);
-    store.Scan({'a', 'z', n, n + 11}, [&](std::string_view word) {
-      const bool found = word.size() == n
-                             ? (test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1)
-                             : DiffersByOneLetterBeyondAscii(word, lower);
+    store.Scan({'a', 'z', n, n + 7}, [&](std::string_view word) {
+      bool found;
+      if (word.size() == n) {
+        found = test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1;
+      } else {
+        const auto initial = static_cast<unsigned char>(word[0]);
+        if (initial < 0x80 && LowercaseOf(static_cast<char>(initial)) != lower[0]) return;
+        found = DiffersByOneLetterBeyondAscii(word, lower);
+      }
       if (found) results.push_back(Capitalise(word));
     });
     return results;

@@ -325,13 +325,16 @@ void CollectLetterPatternMatches(const TWordStore& store, std::string_view text,
   const TLetterPattern pattern(text, fold);
   const std::size_t longest =
       pattern.AnyLength() ? SIZE_MAX : MostBytesOfLetters(pattern.ShortestWord());
+  // Without a '*', a word of more letters is turned away as soon as it has
+  // more.
+  const std::size_t most = pattern.AnyLength() ? kLongestWord : pattern.ShortestWord();
   TWordLetters letters;
-  store.Scan(
-      {'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()}, [&](std::string_view word) {
-        if (CutIntoLetters(word, fold, kLongestWord, letters) && pattern.Matches(word, letters)) {
-          collect.Add(word);
-        }
-      });
+  store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
+             [&](std::string_view word) {
+               if (CutIntoLetters(word, fold, most, letters) && pattern.Matches(word, letters)) {
+                 collect.Add(word);
+               }
+             });
 }
 
 // The words of the pattern `text`: byte by byte for a pattern of a to z
