@@ -244,10 +244,10 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
 }
 
 CLI::Validator OneLetter() {
-  const std::string expected = "expected one letter a to z";
+  const std::string expected = "expected one letter";
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const bool letter = value.size() == 1 && IsLetter(value[0]);
+        const bool letter = IsOneLetter(value);
         return letter ? std::string() : expected + ", got '" + value + "'";
       },
       "", expected);
@@ -269,15 +269,6 @@ CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
           name, [&length](const unsigned& value) { length = value; }, help)
       ->check(NumberFrom(1, kLongestWord))
       ->type_name("N");
-}
-
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help) {
-  return command
-      .add_option_function<std::string>(
-          name, [&letter](const std::string& value) { letter = LowercaseOf(value[0]); }, help)
-      ->check(OneLetter())
-      ->type_name("C");
 }
 
 }  // namespace quorvel::cli

@@ -154,7 +154,7 @@ std::optional<std::string> LongWordError(const std::string& command, const std::
 // the error: "--min: expected a number from 1 to 255, got -1".
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest);
 
-// Accepts one ASCII letter, either case.
+// Accepts one letter: a to z in either case, or one of UTF-8.
 CLI::Validator OneLetter();
 
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
@@ -165,11 +165,5 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
 // kLongestWord; `length` stays empty when the option is not given.
 CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
                              std::optional<unsigned>& length, const std::string& help);
-
-// Adds an option `name` (such as "--first") taking one letter a to z, either
-// case, which `letter` gets in lowercase; `letter` keeps its value when the
-// option is not given.
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help);
 
 }  // namespace quorvel::cli

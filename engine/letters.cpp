@@ -138,6 +138,13 @@ std::size_t LetterLength(std::string_view word, std::size_t at) {
   return end - at;
 }
 
+bool IsOneLetter(std::string_view text) {
+  if (text.size() == 1) return IsLetter(text[0]);
+  char32_t c;
+  return !text.empty() && DecodeCharacter(text, 0, c) > 1 && IsUnicodeLetter(c) &&
+         LetterLength(text, 0) == text.size();
+}
+
 std::size_t LetterCount(std::string_view word) {
   if (IsAscii(word)) return word.size();
   std::size_t count = 0;

@@ -98,6 +98,10 @@ bool IsCombiningMark(char32_t c);
 // the combining marks after it. In text that is not UTF-8, a byte.
 std::size_t LetterLength(std::string_view word, std::size_t at);
 
+// Whether `text` is one letter: a to z in either case, or a letter of
+// UTF-8 with its marks.
+bool IsOneLetter(std::string_view text);
+
 // The number of letters of `word` (LetterLength's letters).
 std::size_t LetterCount(std::string_view word);
 

@@ -394,8 +394,13 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
     return Indexed().Scan(range, visit, context);
   }
   const auto count = static_cast<std::int32_t>(size());
+  // A range from a to z starts at the first entry: words beyond z that a
+  // file made elsewhere holds before its letters' blocks are in it, as the
+  // scan of a packed text finds them.
   const auto start =
-      static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
+      first == 'a' && last == 'z'
+          ? 0
+          : static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
       last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;

@@ -303,7 +303,9 @@ constexpr TSearchSpec kSearches[] = {
      .manual = "Print every word of a range, one a line, in lowercase and dictionary\n"
                "order: the words whose first letter lies from *--first* to *--last* and\n"
                "whose length lies from *--min* to *--max*. A reversed range (*--first*\n"
-               "after *--last*, or *--min* above *--max*) is a usage error.",
+               "after *--last*, or *--min* above *--max*) is a usage error. The letters may\n"
+               "be any (*--first é --last é*); words that begin beyond z (with *é*, *ł*) come\n"
+               "after z, and a range that ends at *z* takes them.",
      .fields = kWordsFields,
      .examples = kWordsExamples,
      .check = CheckWordsQuery,
