@@ -185,7 +185,8 @@ bool TWordStore::HoldsBeyondAscii() const {
 }
 
 // The lines unpacked in sequence, as NoteEntries unpacks the entries they
-// make, handing out the words that Walk would over all of them. A word that
+// make, handing out the words that Walk would over all of them from the
+// letter index's slot of a. A word that
 // shares nothing with the one before it begins a block of its initial, up
 // to the next line that shares nothing: every word between keeps its first
 // letter. The block of an initial not wanted is passed over unread.
@@ -202,18 +203,37 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
+  // Words beyond z before the first word of a to z, which the letter index
+  // puts before the range (a file made elsewhere may hold such): held back
+  // until a word of a to z drops them, or the text ends without one.
+  bool seenLetter = false;
+  std::vector<std::string> beforeLetters;
   const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
     head = UnpackStep(head, shared, data + begin + 1);
     length = shared + (end - begin) - 1;
     const auto initial = static_cast<unsigned char>(head.low);
-    if (shared == 0 && length != 0 && !wanted(initial)) [[unlikely]] {
-      blockEnd = end;
-      return false;
+    if (shared == 0 && length != 0) [[unlikely]] {
+      if (IsLowercaseLetter(static_cast<char>(initial)) && !seenLetter) {
+        seenLetter = true;
+        beforeLetters.clear();
+      }
+      if (!wanted(initial)) {
+        blockEnd = end;
+        return false;
+      }
     }
     if (length < range.minLength || length > range.maxLength || length == 0) return true;
     if (!wanted(initial)) return true;
+    if (initial >= 0x80 && !seenLetter) [[unlikely]] {
+      beforeLetters.emplace_back(reinterpret_cast<const char*>(&head),
+                                 std::min<std::size_t>(length, kHeadBytes));
+      if (length > kHeadBytes) {
+        beforeLetters.back().append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+      }
+      return true;
+    }
     if (length <= kHeadBytes) {
       std::memcpy(word, &head, kHeadBytes);
       visit(context, std::string_view(word, length));
@@ -226,6 +246,14 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   };
   for (std::size_t from = 0; from < size && !WalkPackedLines(data, from, size, line);) {
     from = NextFreshLine(data, blockEnd + 1, size);
+  }
+  // Without a word of a to z, the words beyond z are all there is.
+  if (!seenLetter) {
+    for (const std::string& beyond : beforeLetters) {
+      std::memcpy(word, beyond.data(), std::min(beyond.size(), kHeadBytes));
+      visit(context, beyond.size() <= kHeadBytes ? std::string_view(word, beyond.size())
+                                                 : std::string_view(beyond));
+    }
   }
 }
 
@@ -394,13 +422,8 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
     return Indexed().Scan(range, visit, context);
   }
   const auto count = static_cast<std::int32_t>(size());
-  // A range from a to z starts at the first entry: words beyond z that a
-  // file made elsewhere holds before its letters' blocks are in it, as the
-  // scan of a packed text finds them.
   const auto start =
-      first == 'a' && last == 'z'
-          ? 0
-          : static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
+      static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
       last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;
