@@ -1,6 +1,7 @@
 #include "cli/command_support.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
@@ -9,14 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
-void Say(const std::string& text) { std::fprintf(stderr, "%s: %s\n", kProgram, text.c_str()); }
+// A message may quote a path or an argument, which may hold any bytes.
+void Say(const std::string& text) {
+  const std::string shown = IsTerminal(stderr) ? ForTerminal(text) : text;
+  std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
+}
 
 int UsageError(const std::string& text, std::string_view command) {
   Say(text);
@@ -94,50 +99,39 @@ void WriteOut(std::string_view text) {
   }
 }
 
-std::string ReadIn() {
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take) {
+  constexpr std::size_t kRead = 1 << 16;
   std::string text;
-  char buffer[65536];
   for (;;) {
-    const ssize_t got = ::read(STDIN_FILENO, buffer, sizeof buffer);
-    if (got == 0) return text;
+    const std::size_t used = text.size();
+    text.resize(used + kRead);
+    const ssize_t got = ::read(STDIN_FILENO, text.data() + used, kRead);
+    text.resize(used + static_cast<std::size_t>(std::max<ssize_t>(got, 0)));
     if (got < 0) {
       if (errno == EINTR) continue;
       throw EInOutError(std::string("Cannot read standard input. ") + std::strerror(errno));
     }
-    text.append(buffer, static_cast<std::size_t>(got));
-  }
-}
-
-namespace {
-
-// Appends `line` to `out`; for a terminal, with each control byte but the
-// tab as '?'.
-void AppendLine(std::string& out, std::string_view line, bool terminal) {
-  if (!terminal) {
-    out += line;
-    return;
-  }
-  for (std::size_t i = 0; i < line.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(line[i]);
-    const auto next = i + 1 < line.size() ? static_cast<unsigned char>(line[i + 1]) : 0;
-    if ((byte < 0x20 && byte != '\t') || byte == 0x7F) {
-      out += '?';
-    } else if (byte == 0xC2 && next >= 0x80 && next <= 0x9F) {
-      out += '?';  // a C1 control, such as CSI (U+009B), in UTF-8
-      ++i;
-    } else {
-      out += line[i];
+    if (got == 0) {
+      if (!text.empty()) take(text);
+      return;
     }
+    if (text.size() < least) continue;
+    const std::size_t end = text.rfind('\n');
+    if (end == std::string::npos) continue;  // one long line, so far
+    if (!take(std::string_view(text).substr(0, end + 1))) return;
+    text.erase(0, end + 1);
   }
 }
-
-}  // namespace
 
 void WriteLines(const std::vector<std::string>& lines) {
   const bool terminal = ::isatty(STDOUT_FILENO) == 1;
   std::string out;
   for (const std::string& line : lines) {
-    AppendLine(out, line, terminal);
+    if (terminal) {
+      AppendForTerminal(out, line);
+    } else {
+      out += line;
+    }
     out += '\n';
   }
   WriteOut(out);
@@ -155,16 +149,6 @@ void RequireDictionaryFile(const std::string& fileName) {
     throw EDictionaryNotFound(DictionaryNotFoundText(fileName) + " (it is a folder)");
   }
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
-}
-
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
 }
 
 // 1 MiB: large enough that a pipe takes each write whole, small enough to
@@ -214,14 +198,6 @@ TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName, std::str
   return store;
 }
 
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy) {
-  if (FitsLongestWord(word)) return std::nullopt;
-  return command + ": a word of " + std::to_string(word.size()) +
-         " characters is longer than the " + std::to_string(kLongestWord) + " " + allowedBy +
-         " allows";
-}
-
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
   const std::string expected =
       "expected a number from " + std::to_string(lowest) + " to " + std::to_string(highest);
@@ -260,15 +236,6 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
           "Dictionary file, packed or plain text (default: the\n"
           "large dictionary that Dic.ini names, Full.Dic)")
       ->type_name("FILE");
-}
-
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help) {
-  return command
-      .add_option_function<unsigned>(
-          name, [&length](const unsigned& value) { length = value; }, help)
-      ->check(NumberFrom(1, kLongestWord))
-      ->type_name("N");
 }
 
 }  // namespace quorvel::cli

@@ -28,7 +28,8 @@ inline constexpr int kExitUsage = 2;  // the command line could not be understoo
 
 inline constexpr const char* kProgram = "quorvel-cli";
 
-// Prints "quorvel-cli: `text`" on stderr.
+// Prints "quorvel-cli: `text`" on stderr; on a terminal, `text` as
+// ForTerminal (terminal_text.h) shows it.
 void Say(const std::string& text);
 
 // Reports a usage error, with a pointer to the help of `command` (of the
@@ -66,23 +67,20 @@ struct TCommand {
 // what it printed.
 void WriteOut(std::string_view text);
 
-// The whole of standard input. Raises EInOutError when reading fails.
-std::string ReadIn();
+// Reads standard input to its end in pieces of whole lines and passes each
+// to `take` as soon as it holds `least` bytes or more, and what is left at
+// the end (the last line need not end in LF); so no more than about `least`
+// bytes and one line are held at a time. Stops early when `take` returns
+// false. Raises EInOutError when reading fails.
+void ReadInLines(std::size_t least, const std::function<bool(std::string_view lines)>& take);
 
 // Writes each of `lines` followed by a line end, in one write: the one way
 // results reach stdout. A word comes from a dictionary file, which may hold
-// any bytes; on a terminal each control byte of a line (below 0x20, 0x7F,
-// and the C1 controls U+0080 to U+009F in UTF-8) is shown as '?', as ls
-// does, so that no word can move the cursor, clear the screen or retitle the
-// window. The tab is left alone: it separates the fields of tabbed lines and
-// only moves to the next column. Into a pipe or a file every byte goes
-// unchanged, so that scripts get the dictionary's own words.
+// any bytes; on a terminal each line is shown as AppendForTerminal
+// (terminal_text.h) shows it, so that no word can move the cursor, clear the
+// screen, retitle the window or turn a line around. Into a pipe or a file
+// every byte goes unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
-
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results);
 
 // Writes lines to stdout through one large buffer, for output that may run to
 // millions of lines. A reader that closes the pipe stops the output quietly:
@@ -138,13 +136,6 @@ auto WithMemoryReported(const std::string& doing, TWork work) {
   }
 }
 
-// The usage error for a word a command searches with (a base word, a
-// ladder's end, a pattern) that is longer than kLongestWord, or nothing
-// when it fits: "<command>: a word of N characters is longer than the 255
-// <allowedBy> allows".
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy);
-
 // The validators below are named with what they expect ("expected one
 // letter a to z"), which is also the message when the value is missing.
 
@@ -160,10 +151,5 @@ CLI::Validator OneLetter();
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
-
-// Adds a word length option `name` (such as "--min") taking 1 to
-// kLongestWord; `length` stays empty when the option is not given.
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help);
 
 }  // namespace quorvel::cli

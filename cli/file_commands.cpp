@@ -74,7 +74,8 @@ int PrintCheck(const std::string& path, const TDictionaryCheck& check) {
   const std::string words = std::to_string(check.words) + (check.words == 1 ? " word" : " words");
   switch (check.format) {
     case TFileFormat::Utf16:
-      throw EFormatError(Utf16Refusal(path));
+    case TFileFormat::Utf32:
+      throw EFormatError(RefusalText(check.format, path));
     case TFileFormat::Plain:
       WriteLines({path + ": plain text of " + words});
       if (check.letters == TPlainTextLetters::NotUtf8) Say(NotUtf8Warning(path));
@@ -117,7 +118,11 @@ TCommand AddCheckCommand(CLI::App& app, const TSearchSpec& text) {
 using enum TFieldKind;
 
 constexpr TFieldSpec kPackFields[] = {
-    {.id = "force", .title = "Overwrite", .kind = Flag, .help = "Overwrite OUTPUT without asking"},
+    {.id = "force",
+     .title = "Overwrite",
+     .shortName = "f",
+     .kind = Flag,
+     .help = "Overwrite OUTPUT without asking"},
     {.id = "input",
      .label = "INPUT",
      .title = "Input",

@@ -120,6 +120,7 @@ std::string Placeholder(std::string_view text, bool manual) {
 // How an option is given: "--min N", "--reuse" (in scdoc markup).
 std::string OptionUse(const TFieldSpec& field, bool manual) {
   std::string use = Bold("--" + std::string(field.id), manual);
+  if (!field.shortName.empty()) use = Bold("-" + std::string(field.shortName), manual);
   if (field.kind != TFieldKind::Flag) use += " " + Placeholder(field.label, manual);
   return use;
 }
@@ -149,8 +150,11 @@ std::string OptionsSection() {
       std::string sentence(about);
       std::replace(sentence.begin(), sentence.end(), '\n', ' ');
       if (!sentence.ends_with('.')) sentence += '.';
-      text += OptionUse(field, true) + "\n\t(*" + std::string(command->name) + "*) " +
-              Indented(sentence, "\t") + "\n\n";
+      const std::string both =
+          field.shortName.empty() ? "" : "*-" + std::string(field.shortName) + "*, ";
+      text += both + "*--" + std::string(field.id) + "*" +
+              (field.kind == TFieldKind::Flag ? "" : " _" + std::string(field.label) + "_") +
+              "\n\t(*" + std::string(command->name) + "*) " + Indented(sentence, "\t") + "\n\n";
     }
   }
   return text;

@@ -71,10 +71,10 @@ void AddArgument(CLI::App& command, const TFieldSpec& field, TFieldValue& value)
   option->type_name("");
 }
 
-// The base words of standard input, one a line; a line ends in LF or CR LF.
-// The blanks (spaces and tabs) around a word are dropped, as a word typed or
-// pasted into a file often has some, and blank lines are skipped.
-std::vector<std::string> ListOf(const std::string& text) {
+// The values of a list, one a line; a line ends in LF or CR LF. The blanks
+// (spaces and tabs) around a value are dropped, as a word typed or pasted
+// into a file often has some, and blank lines are skipped.
+std::vector<std::string> ListOf(std::string_view text) {
   constexpr const char* kBlanks = " \t";
   std::vector<std::string> words;
   for (std::size_t at = 0; at < text.size();) {
@@ -90,30 +90,18 @@ std::vector<std::string> ListOf(const std::string& text) {
   return words;
 }
 
-// Replaces each "-" among the subjects of a field that takes a list by the
-// lines of standard input; true when there was one.
-bool ReadListedSubjects(TSearchLine& line) {
+// Whether the subjects of `line` hold "-", the lines of standard input, for
+// an argument that takes a list.
+bool HasListedSubjects(const TSearchLine& line) {
   const TFieldSpec* argument = line.query.Search().Argument();
   if (argument == nullptr || !argument->fromList) return false;
-  std::vector<std::string>& subjects = line.query[argument->id].texts;
-  if (std::ranges::count(subjects, "-") == 0) return false;
-  const std::string name(line.query.Search().name);
+  if (std::ranges::count(line.query.Subjects(), "-") == 0) return false;
   if (line.dictionary == "-") {
+    const std::string name(line.query.Search().name);
     throw TUsageError(name + ": standard input cannot give both the dictionary (-d -) " +
                           "and the base words (-)",
                       name);
   }
-  std::vector<std::string> listed;
-  for (const std::string& subject : subjects) {
-    if (subject != "-") {
-      listed.push_back(subject);
-      continue;
-    }
-    const std::vector<std::string> read =
-        ListOf(WithMemoryReported("reading standard input", [] { return ReadIn(); }));
-    listed.insert(listed.end(), read.begin(), read.end());
-  }
-  subjects = std::move(listed);
   return true;
 }
 
@@ -121,18 +109,22 @@ bool ReadListedSubjects(TSearchLine& line) {
 // subject in capitals and a tab for several.
 class TLinesSink final : public TAnswerSink {
  public:
-  TLinesSink(const std::vector<std::string>& subjects, bool tabbed)
-      : subjects_(subjects), tabbed_(tabbed) {}
+  TLinesSink(const std::vector<std::string>& subjects, bool tabbed) {
+    if (!tabbed) return;
+    for (const std::string& subject : subjects) prefixes_.push_back(Capitalise(subject) + '\t');
+  }
   bool Answer(std::size_t subject, std::string_view answer) override {
-    lines.push_back(tabbed_ ? Capitalise(subjects_[subject]) + '\t' + std::string(answer)
-                            : std::string(answer));
+    if (prefixes_.empty()) {
+      lines.emplace_back(answer);
+    } else {
+      lines.emplace_back(prefixes_[subject]).append(answer);
+    }
     return true;
   }
   std::vector<std::string> lines;
 
  private:
-  const std::vector<std::string>& subjects_;
-  bool tabbed_;
+  std::vector<std::string> prefixes_;  // per subject, when tabbed
 };
 
 // The answers of a search that may give millions, as they come.
@@ -153,15 +145,87 @@ void SayWhenEmpty(const TWordStore& store, std::size_t answers, const std::strin
   if (answers == 0 && store.empty()) Say("the dictionary " + path + " holds no words");
 }
 
+// How many bytes of subjects one batch holds (standard input is answered a
+// piece of whole lines at a time, up to 64 kB more). Each batch costs one
+// pass over the dictionary, and its index and answers take some tens of
+// times its size: this bounds the memory of a run however many words it is
+// given. A quarter of this took a third longer on a million words (more
+// passes), four times this three times the memory.
+constexpr std::size_t kBatchBytes = 1 << 18;
+
+// Runs the search of `line` on subjects among which "-" stands for the lines
+// of standard input, a batch at a time, each line tabbed after its subject:
+// the first lines come out while the rest is still being read. A faulty
+// subject of standard input ends the run with a usage error once the
+// subjects before it have been answered. Returns the exit code and the
+// number of lines written.
+std::pair<int, std::size_t> RunInBatches(TSearchLine& line, const TWordStore& store) {
+  TQuery& query = line.query;
+  const TSearchSpec& search = query.Search();
+  if (search.prepare != nullptr) query.prepared = search.prepare(store);
+  std::vector<std::string>& subjects = query[search.Argument()->id].texts;
+  const std::vector<std::string> given = subjects;
+  std::vector<std::string> batch;
+  std::size_t batchBytes = 0;
+  std::size_t written = 0;
+  std::optional<std::string> error;
+  const auto answer = [&] {
+    subjects = std::move(batch);
+    batch.clear();
+    batchBytes = 0;
+    if (const std::optional<TQueryFault> fault = CheckQuery(query)) {
+      error = FaultText(*fault, query);
+      subjects.resize(std::min(subjects.size(), fault->value));
+    }
+    TLinesSink sink(subjects, true);
+    search.run(store, query, sink);
+    WriteLines(sink.lines);
+    written += sink.lines.size();
+  };
+  const auto add = [&](std::string subject) {
+    batchBytes += subject.size() + 1;
+    batch.push_back(std::move(subject));
+    if (batchBytes >= kBatchBytes) answer();
+  };
+  for (const std::string& subject : given) {
+    if (subject != "-") {
+      add(subject);
+      continue;
+    }
+    ReadInLines(kBatchBytes, [&](std::string_view lines) {
+      for (std::string& listed : ListOf(lines)) add(std::move(listed));
+      answer();
+      return !error;
+    });
+    if (error) break;
+  }
+  if (!error) answer();
+  return {error ? UsageError(*error, search.name) : kExitOk, written};
+}
+
+// The subjects given on the command line, without "-": checked before the
+// dictionary is read.
+TQuery WithoutListMark(const TQuery& query) {
+  TQuery given = query;
+  std::erase(given[query.Search().Argument()->id].texts, "-");
+  return given;
+}
+
 int RunSearch(TSearchLine& line) {
   const TQuery& query = line.query;
   const TSearchSpec& search = query.Search();
-  const bool listed = ReadListedSubjects(line);
-  if (const std::optional<TQueryFault> fault = CheckQuery(query)) {
-    return UsageError(FaultText(*fault, query), search.name);
+  const bool listed = HasListedSubjects(line);
+  const TQuery checked = listed ? WithoutListMark(query) : query;
+  if (const std::optional<TQueryFault> fault = CheckQuery(checked)) {
+    return UsageError(FaultText(*fault, checked), search.name);
   }
   std::string path;
   const TWordStore store = LoadWordStoreFor(line.dictionary, &path);
+  if (listed) {
+    const auto [exit, written] = RunInBatches(line, store);
+    SayWhenEmpty(store, written, path);
+    return exit;
+  }
   std::optional<TQueryFault> fault;
   if (search.streams) {
     TStreamSink sink;
@@ -169,8 +233,7 @@ int RunSearch(TSearchLine& line) {
     sink.out.Finish();
     SayWhenEmpty(store, sink.answers, path);
   } else {
-    const bool tabbed = listed || query.Subjects().size() > 1;
-    TLinesSink sink(query.Subjects(), tabbed);
+    TLinesSink sink(query.Subjects(), query.Subjects().size() > 1);
     fault = search.run(store, query, sink);
     if (!fault) WriteLines(sink.lines);
     SayWhenEmpty(store, sink.lines.size(), path);

@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "cli/terminal_text.h"
 #include "engine/letters.h"
 
 namespace quorvel {
@@ -29,8 +30,12 @@ TTerminalBackend::TTerminalBackend()
 TTerminalBackend::TTerminalBackend(std::FILE* in, std::FILE* out, bool interactive)
     : in_(in), out_(out), interactive_(interactive) {}
 
+std::string TTerminalBackend::Shown(const std::string& text) const {
+  return cli::IsTerminal(out_) ? cli::ForTerminal(text) : text;
+}
+
 void TTerminalBackend::Say(const std::string& text) {
-  std::fprintf(out_, "quorvel-cli: %s\n", text.c_str());
+  std::fprintf(out_, "quorvel-cli: %s\n", Shown(text).c_str());
   std::fflush(out_);
 }
 
@@ -42,7 +47,7 @@ TMsgAnswer TTerminalBackend::ShowConfirmBox(const std::string& text, bool withCa
   if (yesToAll_) return TMsgAnswer::Yes;
   const TMsgAnswer escape = withCancel ? TMsgAnswer::Cancel : TMsgAnswer::No;
   if (!interactive_) return escape;
-  std::fprintf(out_, "%s %s ", text.c_str(), withCancel ? "[y/n/C]" : "[y/N]");
+  std::fprintf(out_, "%s %s ", Shown(text).c_str(), withCancel ? "[y/n/C]" : "[y/N]");
   std::fflush(out_);
   bool ended = false;
   const std::string reply = ReadReply(in_, ended);

@@ -1,4 +1,5 @@
-// The backend of quorvel-cli: messages and error reports go to stderr,
+// The backend of quorvel-cli: messages and error reports go to stderr (on a
+// terminal, with the bytes that could harm it shown as '?'),
 // questions are asked on the terminal when there is one, and nothing is ever
 // shown as a dialog. A run without a terminal never waits for an answer.
 #pragma once
@@ -41,6 +42,9 @@ class TTerminalBackend final : public TPlatformBackend {
 
  private:
   void Say(const std::string& text);
+  // `text` as the user is shown it: on a terminal, made safe for it
+  // (terminal_text.h), since it may quote a path of any bytes.
+  std::string Shown(const std::string& text) const;
 
   std::FILE* in_;
   std::FILE* out_;

@@ -167,6 +167,7 @@ TDictionaryCheck CheckDictionary(std::string_view bytes, std::size_t kept) {
   TFaults faults(check, kept);
   switch (check.format) {
     case TFileFormat::Utf16:
+    case TFileFormat::Utf32:
       break;
     case TFileFormat::Packed:
       CheckPacked(bytes, check, faults);

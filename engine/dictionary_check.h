@@ -21,7 +21,7 @@ struct TDictionaryFault {
 struct TDictionaryCheck {
   TFileFormat format = TFileFormat::Plain;
   // The words the dictionary holds once loaded: its entries when packed, its
-  // distinct words when plain text; 0 for UTF-16.
+  // distinct words when plain text; 0 for UTF-16 and UTF-32.
   std::size_t words = 0;
   std::vector<TDictionaryFault> faults;  // the first of them, in file order
   std::size_t faultCount = 0;            // all of them

@@ -1,37 +1,57 @@
 #include "engine/file_format.h"
 
+#include <algorithm>
+
+#include "platform/utf8.h"
+
 namespace quorvel {
 namespace {
 
-constexpr bool IsContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+// How much of a file's start the patterns of UTF-16 and UTF-32 without a
+// byte-order mark are looked for in.
+constexpr std::size_t kWideSample = 128;
 
-// Whether `bytes` begins with a valid UTF-8 character of two to four bytes:
-// no overlong form, no UTF-16 surrogate, nothing beyond U+10FFFF.
-bool StartsWithMultiByteCharacter(std::string_view bytes) {
-  if (bytes.empty()) return false;
-  const auto at = [&bytes](std::size_t i) {
-    return i < bytes.size() ? static_cast<unsigned char>(bytes[i]) : 0;
-  };
-  const unsigned char lead = at(0);
-  // The second byte's range, narrower after E0, ED, F0 and F4.
-  unsigned char low = 0x80, high = 0xBF;
-  std::size_t length = 0;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return false;
+// Whether the first `sample` bytes of `bytes` (a multiple of `unit`) have a
+// NUL at every place of a unit but `kept`, and some byte at `kept` that is not.
+bool HasWidePattern(std::string_view bytes, std::size_t sample, std::size_t unit,
+                    std::size_t kept) {
+  if (sample < unit) return false;
+  bool text = false;
+  for (std::size_t i = 0; i < sample; ++i) {
+    if (i % unit == kept) {
+      text = text || bytes[i] != '\0';
+    } else if (bytes[i] != '\0') {
+      return false;
+    }
   }
-  if (at(1) < low || at(1) > high) return false;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (!IsContinuation(at(i))) return false;
+  return text;
+}
+
+// UTF-16 or UTF-32 by the pattern of Latin text without a mark, else Plain.
+TFileFormat WideFormatWithoutMark(std::string_view bytes) {
+  const std::size_t sample = std::min(bytes.size(), kWideSample);
+  const std::size_t quads = sample / 4 * 4;
+  if (HasWidePattern(bytes, quads, 4, 0) || HasWidePattern(bytes, quads, 4, 3)) {
+    return TFileFormat::Utf32;
+  }
+  const std::size_t pairs = sample / 2 * 2;
+  if (HasWidePattern(bytes, pairs, 2, 0) || HasWidePattern(bytes, pairs, 2, 1)) {
+    return TFileFormat::Utf16;
+  }
+  return TFileFormat::Plain;
+}
+
+// Whether the lines of `text` (a file's text from its first line on, up to
+// its first NUL) that follow the first and are not empty, up to
+// kPackedLinesLookedAt - 1 of them, each begin with a byte of 0x80 or above.
+bool FollowingLinesLookPacked(std::string_view text) {
+  std::size_t at = text.find_first_of("\r\n");
+  for (std::size_t lines = 1; lines < kPackedLinesLookedAt && at != std::string_view::npos;) {
+    at = text.find_first_not_of("\r\n", at);
+    if (at == std::string_view::npos) break;
+    if (static_cast<unsigned char>(text[at]) < 0x80) return false;
+    ++lines;
+    at = text.find_first_of("\r\n", at);
   }
   return true;
 }
@@ -44,13 +64,26 @@ TFileFormat FileFormatOf(std::string_view bytes) {
   const std::string_view rest = bytes.substr(first);
   // After the CRs too: a packed file that began so would be saved back
   // without them, as a file that begins with the mark.
+  if (rest.starts_with(std::string_view("\xFF\xFE\0\0", 4)) ||
+      rest.starts_with(std::string_view("\0\0\xFE\xFF", 4))) {
+    return TFileFormat::Utf32;
+  }
   if (rest.starts_with("\xFF\xFE") || rest.starts_with("\xFE\xFF")) return TFileFormat::Utf16;
-  if (static_cast<unsigned char>(rest.front()) < 0x80) return TFileFormat::Plain;
-  return StartsWithMultiByteCharacter(rest) ? TFileFormat::Plain : TFileFormat::Packed;
+  if (const TFileFormat wide = WideFormatWithoutMark(bytes); wide != TFileFormat::Plain) {
+    return wide;
+  }
+  if (static_cast<unsigned char>(rest.front()) < 0x80 || Utf8SequenceLength(rest) > 0) {
+    return TFileFormat::Plain;
+  }
+  // A single byte says little: a Latin-1 or CP1252 list may begin with an
+  // accented word, but its next lines will not all do so.
+  const std::string_view text = rest.substr(0, rest.find('\0'));
+  return FollowingLinesLookPacked(text) ? TFileFormat::Packed : TFileFormat::Plain;
 }
 
-std::string Utf16Refusal(const std::string& fileName) {
-  return fileName + " is UTF-16 text; save it as UTF-8 or ASCII";
+std::string RefusalText(TFileFormat format, const std::string& fileName) {
+  const char* const name = format == TFileFormat::Utf32 ? "UTF-32" : "UTF-16";
+  return fileName + " is " + name + " text; save it as UTF-8 or ASCII";
 }
 
 std::size_t Utf8SignatureLength(std::string_view bytes) {

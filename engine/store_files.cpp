@@ -38,9 +38,10 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName, std
   if (warning) warning->clear();
   TEntryList::TStarts starts;
   const std::string_view head(bytes.data(), bytes.size());
-  switch (FileFormatOf(head)) {
+  switch (const TFileFormat format = FileFormatOf(head)) {
     case TFileFormat::Utf16:
-      throw EFormatError(Utf16Refusal(fileName));
+    case TFileFormat::Utf32:
+      throw EFormatError(RefusalText(format, fileName));
     case TFileFormat::Packed:
       return TWordStore::FromPackedText(std::move(bytes));
     case TFileFormat::Plain: {

@@ -17,7 +17,7 @@ std::string DictionaryNotFoundText(const std::string& fileName);
 
 // The store of a dictionary file's bytes, packed or plain text as
 // FileFormatOf (file_format.h) decides; a UTF-8 byte-order mark before plain
-// text is skipped. Raises EFormatError naming `fileName` for UTF-16. `bytes`
+// text is skipped. Raises EFormatError naming `fileName` for UTF-16 and UTF-32. `bytes`
 // needs room for TEntryList::kPadding + 64 more bytes to be worked on in
 // place; otherwise it is reallocated. `warning`, when given, is set to what
 // the user should know of a file that loaded (NotUtf8Warning for a plain
@@ -28,7 +28,7 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName,
 // Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
 // such file exists (a folder does not count), EInOutError (or one of its
 // kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
-// UTF-16. `warning` as for WordStoreFromBytes.
+// UTF-16 and UTF-32. `warning` as for WordStoreFromBytes.
 TWordStore ReadWordStore(const std::string& fileName, std::string* warning = nullptr);
 
 // Whether a save to `fileName` writes the plain word list: its extension

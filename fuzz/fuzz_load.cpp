@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the dictionary loader as a file, packed or plain
-// text as its first bytes decide, then walks ranges over what it loaded and
-// runs the one-letter search. Beyond the sanitizers it checks that a plain
+// text as its first lines decide, then walks ranges over what it loaded and
+// runs the one-letter search. Beyond the sanitizers it checks that the
+// format follows the rule walked a byte at a time, that a plain
 // text yields its words sorted and without repeats, that a packed file that
 // `check` finds sound yields all its entries in order, that `check` counts
 // the words the load holds, and that saving and loading again gives the
@@ -21,6 +22,7 @@
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/files.h"
+#include "platform/utf8.h"
 #include "search/variant_search.h"
 #include "search/word_letters.h"
 #include "tests/support/check.h"
@@ -50,6 +52,32 @@ class TMemoryFileSystem final : public TFileSystem {
 using testing::Check;
 
 bool IsPlainText(const std::string& bytes) { return FileFormatOf(bytes) == TFileFormat::Plain; }
+
+// The rule that makes a file packed, walked a byte at a time: its first byte
+// after any CRs has bit 7 set and starts no UTF-8 character of two or more
+// bytes, and each of its first kPackedLinesLookedAt lines that are not empty
+// (CR and LF end lines, NUL ends the text) begins with a byte of 0x80 or
+// above.
+bool PackedByTheRule(const std::string& bytes) {
+  std::size_t first = 0;
+  while (first < bytes.size() && bytes[first] == '\r') ++first;
+  if (first == bytes.size() || static_cast<unsigned char>(bytes[first]) < 0x80 ||
+      Utf8SequenceLength(std::string_view(bytes).substr(first)) > 0) {
+    return false;
+  }
+  std::size_t lines = 0;
+  bool atLineStart = true;
+  for (std::size_t i = first; i < bytes.size() && bytes[i] != '\0'; ++i) {
+    if (bytes[i] == '\r' || bytes[i] == '\n') {
+      atLineStart = true;
+    } else if (atLineStart) {
+      atLineStart = false;
+      if (static_cast<unsigned char>(bytes[i]) < 0x80) return false;
+      if (++lines == kPackedLinesLookedAt) break;
+    }
+  }
+  return true;
+}
 
 std::vector<std::string> EntriesOf(const TDic& dic) {
   std::vector<std::string> entries;
@@ -91,7 +119,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   TDic dic;
   const TDictionaryCheck check = CheckDictionary(input);
-  if (check.format == TFileFormat::Utf16) {
+  if (!IsRefusedFormat(check.format)) {
+    Check((check.format == TFileFormat::Packed) == PackedByTheRule(input));
+  }
+  if (IsRefusedFormat(check.format)) {
     try {
       dic.LoadDictionary("/fuzz/input");
       Check(false);

@@ -15,7 +15,8 @@ void ShowMessage(const std::string& text);
 TMsgAnswer ConfirmDlg(const std::string& text, bool withCancel);
 
 // The open-file dialog: the settings it opens with, and after Execute the name
-// the user chose. It accepts names of files that do not exist.
+// the user chose. It accepts only names of files that exist; a name typed
+// without an extension may stand for the file with DefaultExt's.
 class TOpenDialog {
  public:
   std::string Title;

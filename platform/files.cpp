@@ -31,7 +31,7 @@ const TFileSystem* activeFileSystem = &realFileSystem;
 constexpr const char* kNoWriter = "No process is writing to it";
 constexpr const char* kNoReader = "No process is reading from it";
 constexpr const char* kNothingReady = "It has nothing to read at once";
-constexpr const char* kChangedSize = "It changed size while it was read";
+constexpr const char* kChanged = "It changed while it was read";
 
 std::string Reason(int error) { return std::strerror(error); }
 
@@ -100,6 +100,17 @@ bool IsUnnamedPipe(int fd) {
 
 bool SameFile(const struct stat& a, const struct stat& b) {
   return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether `a` and `b`, two looks at one file, show it unchanged: the same
+// size, modification time and change time, to the nanosecond. Any write
+// moves both times (and a tool that sets the modification time back moves
+// the change time); the times only tell apart writes that the system's
+// clock, a few milliseconds a tick, tells apart.
+bool SameContentsStamp(const struct stat& a, const struct stat& b) {
+  return a.st_size == b.st_size && a.st_mtim.tv_sec == b.st_mtim.tv_sec &&
+         a.st_mtim.tv_nsec == b.st_mtim.tv_nsec && a.st_ctim.tv_sec == b.st_ctim.tv_sec &&
+         a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
 }
 
 // As many links as the system follows in one name before it gives ELOOP.
@@ -414,7 +425,7 @@ TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t 
   bool waits = S_ISREG(info.st_mode);
   for (;;) {
     if (used == contents.size()) {
-      if (sized) RaiseReadError(path, kChangedSize);
+      if (sized) RaiseReadError(path, kChanged);
       if (used > limit) RaiseReadError(path, Reason(EFBIG));
       const std::size_t size = std::min(contents.size() * 2 + 4096, limit + 1);
       contents.reserve(size + spare);
@@ -437,7 +448,14 @@ TFileBytes TFileSystem::ReadWholeFileBytes(const std::string& path, std::size_t 
     if (got == 0) break;
     used += static_cast<std::size_t>(got);
   }
-  if (sized && used != expected) RaiseReadError(path, kChangedSize);
+  if (sized && used != expected) RaiseReadError(path, kChanged);
+  // A rewrite in place at the same size leaves the size as it was but not
+  // the times: the bytes read may mix the old text and the new.
+  if (S_ISREG(info.st_mode)) {
+    struct stat after;
+    if (::fstat(fd.get(), &after) != 0) RaiseReadError(path, Reason(errno));
+    if (!SameContentsStamp(info, after)) RaiseReadError(path, kChanged);
+  }
   contents.resize(used);
   return contents;
 }

@@ -43,8 +43,10 @@ class TFileSystem {
   // without a writer, a device with nothing to read included), and
   // EInOutError when reading fails, when the file holds more than `limit`
   // bytes (a regular file is refused by its size before any read), or when
-  // a regular file changes size while it is read. Every text names the file
-  // and the reason.
+  // a regular file changes while it is read: its size, modification time or
+  // change time after the read differs from before, as when it is rewritten
+  // in place at the same size ("It changed while it was read"). Every text
+  // names the file and the reason.
   virtual TFileBytes ReadWholeFileBytes(const std::string& path, std::size_t spare = 0,
                                         std::size_t limit = kLargestWholeFile) const;
 

@@ -8,8 +8,7 @@
 
 namespace quorvel {
 
-bool TLetterFilter::Passes(std::string_view word) const {
-  if (Empty()) return true;
+bool TLetterFilter::HoldsAndLacks(std::string_view word) const {
   if (!fold && holdsKeys.empty() && IsAscii(word)) {
     const std::optional<std::uint32_t> letters = LetterMaskOf(word);
     return letters && (*letters & holds) == holds && (*letters & lacks) == 0;
@@ -48,20 +47,9 @@ TAnswerCollector::TAnswerCollector(TAnswerSink& sink, std::size_t subject, TAnsw
                                    TAnswerCase letterCase, TLetterFilter filter)
     : sink_(sink), subject_(subject), order_(order), case_(letterCase), filter_(filter) {}
 
-void TAnswerCollector::Add(std::string_view word) {
-  if (stopped_ || !filter_.Passes(word)) return;
-  // The flag is polled now and then rather than at every word: a word
-  // costs far less than an atomic load where most words are answers.
-  if (++added_ % 1024 == 0 && sink_.Cancelled()) {
-    stopped_ = true;
-    return;
-  }
+void TAnswerCollector::Take(std::string_view word) {
   if (order_ == TAnswerOrder::LongestFirst) {
     held_.push_back(case_ == TAnswerCase::Capitals ? Capitalise(word) : std::string(word));
-    return;
-  }
-  if (case_ == TAnswerCase::AsDictionary) {
-    Pass(word);
     return;
   }
   answer_.assign(word);
@@ -73,10 +61,6 @@ void TAnswerCollector::Add(std::string_view word) {
   // A word with letters beyond a to z takes their capitals too.
   if (high >= 0x80) answer_ = Capitalise(word);
   Pass(answer_);
-}
-
-void TAnswerCollector::Pass(std::string_view answer) {
-  if (!sink_.Answer(subject_, answer)) stopped_ = true;
 }
 
 bool TAnswerCollector::Finish() {

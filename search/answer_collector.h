@@ -41,7 +41,8 @@ struct TLetterFilter {
   std::vector<TLetterKey> lacksKeys{};
   bool fold = false;
   bool Empty() const { return holds == 0 && lacks == 0 && holdsKeys.empty() && lacksKeys.empty(); }
-  bool Passes(std::string_view word) const;
+  bool Passes(std::string_view word) const { return Empty() || HoldsAndLacks(word); }
+  bool HoldsAndLacks(std::string_view word) const;
 };
 
 // The filter of the letters `holds` and `lacks` (letters of any alphabet).
@@ -57,7 +58,20 @@ class TAnswerCollector {
 
   // Takes `word` as the dictionary holds it, unless the filter refuses it or
   // the sink has stopped.
-  void Add(std::string_view word);
+  void Add(std::string_view word) {
+    if (stopped_ || !filter_.Passes(word)) return;
+    // The flag is polled now and then rather than at every word: a word
+    // costs far less than an atomic load where most words are answers.
+    if ((++added_ & 1023) == 0 && sink_.Cancelled()) {
+      stopped_ = true;
+      return;
+    }
+    if (order_ == TAnswerOrder::Dictionary && case_ == TAnswerCase::AsDictionary) {
+      Pass(word);
+    } else {
+      Take(word);
+    }
+  }
   // Passes what Add held back (for an order other than the dictionary's);
   // false when the sink stopped or the search was cancelled.
   bool Finish();
@@ -65,7 +79,11 @@ class TAnswerCollector {
   bool Stopped() const { return stopped_; }
 
  private:
-  void Pass(std::string_view answer);
+  // Holds `word` back, or passes it in capitals.
+  void Take(std::string_view word);
+  void Pass(std::string_view answer) {
+    if (!sink_.Answer(subject_, answer)) stopped_ = true;
+  }
 
   TAnswerSink& sink_;
   std::size_t subject_;

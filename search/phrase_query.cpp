@@ -108,7 +108,7 @@ std::optional<TQueryFault> RunPhrasesQuery(const TWordStore& store, const TQuery
   // The flag is polled now and then: the lines may run to billions.
   std::size_t lines = 0;
   ForEachPhrase(store, phrase, [&](std::string_view line) {
-    return sink.Answer(0, line) && (++lines % 4096 != 0 || !sink.Cancelled());
+    return sink.Answer(0, line) && ((++lines & 4095) != 0 || !sink.Cancelled());
   });
   return std::nullopt;
 }

@@ -8,6 +8,7 @@
 #include "search/search_table.h"
 
 #include "search/anagram.h"
+#include "search/contains.h"
 #include "search/phrases.h"
 #include "search/rack.h"
 #include "search/variant_index.h"
@@ -273,6 +274,25 @@ constexpr TSearchExample kWordsExamples[] = {
      kXOutput},
 };
 
+// --- contains ---
+
+constexpr TFieldSpec kContainsFields[] = {
+    {.id = "word",
+     .label = "WORD",
+     .title = "Word",
+     .kind = Letters,
+     .repeat = Each,
+     .argument = true,
+     .required = true,
+     .help = "Letters the words hold together, in order"},
+};
+constexpr std::string_view kAwkwardOutput[] = {"AWKWARD",       "AWKWARDER", "AWKWARDEST",
+                                               "AWKWARDISH",    "AWKWARDLY", "AWKWARDNESS",
+                                               "AWKWARDNESSES", "HAWKWEED",  "HAWKWEEDS"};
+constexpr TSearchExample kContainsExamples[] = {
+    {"The words with \"wkw\" in them:", "contains wkw", kAwkwardOutput},
+};
+
 // --- the table ---
 
 constexpr TSearchSpec kSearches[] = {
@@ -291,12 +311,16 @@ constexpr TSearchSpec kSearches[] = {
          "spaces and tabs around it dropped, blank lines skipped), each line is the base word "
          "in capitals, a tab and\n"
          "one variant, base words in the order given; a base word without variants\n"
-         "gives no line. The dictionary is read once for all of them. An empty base\n"
-         "word is an error.",
+         "gives no line. Standard input is read and answered in batches of about\n"
+         "256 kB, the dictionary read once for each, so the first lines come early\n"
+         "and memory stays small. A base word there of more than 255 characters\n"
+         "ends the run with a usage error, once the words before it are answered.\n"
+         "An empty base word is an error.",
      .fields = kVariantsFields,
      .examples = kVariantsExamples,
      .check = CheckVariantsQuery,
-     .run = RunVariantsQuery},
+     .run = RunVariantsQuery,
+     .prepare = PrepareVariantsStore},
     {.name = "words",
      .title = "Words of a range",
      .summary = "Print every word of a range, one a line:",
@@ -411,6 +435,20 @@ constexpr TSearchSpec kSearches[] = {
      .check = CheckPhrasesQuery,
      .run = RunPhrasesQuery,
      .streams = true},
+    {.name = "contains",
+     .title = "Words containing a word",
+     .summary = "Print the words that contain WORD, its letters together and in order,\n"
+                "in capitals and dictionary order; letters match either case. With several\n"
+                "words, each line is the word in capitals, a tab and one word:",
+     .manual = "Print the dictionary words that contain _WORD_: its letters together and\n"
+               "in their order, anywhere in the word (*ick* is in BRICK and TICKET), in\n"
+               "capitals and dictionary order; _WORD_ itself when the dictionary holds\n"
+               "it. Letters match either case. With several words, each line is the\n"
+               "word in capitals, a tab and one word.",
+     .fields = kContainsFields,
+     .examples = kContainsExamples,
+     .check = CheckContainsQuery,
+     .run = RunContainsQuery},
 };
 
 }  // namespace

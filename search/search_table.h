@@ -16,6 +16,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -49,9 +50,10 @@ enum class TFieldRepeat {
 // One input of a search. The subject (the word, letters, pattern or phrase
 // searched with) is an `argument`; the others are options.
 struct TFieldSpec {
-  std::string_view id{};     // "letters", "min", "with": the key of its value
-  std::string_view label{};  // its placeholder: "LETTERS", "N", "WORD"
-  std::string_view title{};  // as a form labels it: "Letters", "Shortest word"
+  std::string_view id{};         // "letters", "min", "with": the key of its value
+  std::string_view label{};      // its placeholder: "LETTERS", "N", "WORD"
+  std::string_view title{};      // as a form labels it: "Letters", "Shortest word"
+  std::string_view shortName{};  // a one-letter name a command line takes too, or empty
   TFieldKind kind = TFieldKind::Word;
   TFieldRepeat repeat = TFieldRepeat::Once;
   bool argument = false;  // the subject, given by position
@@ -92,6 +94,11 @@ class TQuery {
   const TFieldValue& operator[](std::string_view id) const;
   // The subject: the values of the search's argument.
   const std::vector<std::string>& Subjects() const;
+
+  // What the search's `prepare` learnt of the store the query runs on, for
+  // a front end that runs many queries of one search on one store; empty
+  // otherwise, and then the search finds out what it needs itself.
+  std::shared_ptr<const void> prepared;
 
  private:
   const TSearchSpec* search_;
@@ -177,6 +184,9 @@ using TCheckQuery = std::optional<TQueryFault> (*)(const TQuery& query);
 // only when the search found nothing and must say why (TKind::NoAnswer).
 using TRunQuery = std::optional<TQueryFault> (*)(const TWordStore& store, const TQuery& query,
                                                  TAnswerSink& sink);
+// What a search learns of a store once, for many queries on it (set as
+// TQuery::prepared).
+using TPrepareStore = std::shared_ptr<const void> (*)(const TWordStore& store);
 
 struct TSearchSpec {
   std::string_view name{};               // "match": a command's name, a mode's key
@@ -190,6 +200,9 @@ struct TSearchSpec {
   // Its answers may run to millions: a front end shows them as they come,
   // as they are, rather than all at once.
   bool streams = false;
+  // Where running many queries on one store pays for learning something of
+  // it first; nothing for most searches.
+  TPrepareStore prepare = nullptr;
 
   // The field `id`, or nothing.
   const TFieldSpec* Field(std::string_view id) const;

@@ -158,8 +158,16 @@ void TWordsOfOneLength::AppendVariants(std::string_view capitals,
   }
 }
 
+TWordLengths WordLengthsOf(const TWordStore& store) {
+  TWordLengths lengths;
+  store.Scan({'a', 'z', 1, kLongestWord},
+             [&lengths](std::string_view word) { lengths.set(word.size()); });
+  return lengths;
+}
+
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases, bool fold) {
+    const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held,
+    bool fold) {
   std::vector<std::vector<std::string>> results(bases.size());
   if (fold || store.HoldsBeyondAscii() ||
       !std::all_of(bases.begin(), bases.end(), [](const std::string& b) { return IsAscii(b); })) {
@@ -179,7 +187,7 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   std::map<std::size_t, TBases> lengths;
   for (std::size_t b = 0; b < bases.size(); ++b) {
     const std::size_t n = bases[b].size();
-    if (n == 0 || !FitsLongestWord(bases[b])) continue;
+    if (n == 0 || !FitsLongestWord(bases[b]) || (held && !held->test(n))) continue;
     TBases& same = lengths.try_emplace(n, n).first->second;
     const std::uint32_t id = same.words.Add(bases[b]);
     if (id == same.places.size()) same.places.emplace_back();
@@ -228,7 +236,8 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
   if (bases.size() == 1) {
     found.push_back(FindOneLetterVariants(store, bases.front(), fold));
   } else {
-    found = FindOneLetterVariantsOfEach(store, bases, fold);
+    found = FindOneLetterVariantsOfEach(
+        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), fold);
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
     for (const std::string& variant : found[i]) {
@@ -236,6 +245,10 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
     }
   }
   return std::nullopt;
+}
+
+std::shared_ptr<const void> PrepareVariantsStore(const TWordStore& store) {
+  return std::make_shared<const TWordLengths>(WordLengthsOf(store));
 }
 
 }  // namespace quorvel

@@ -9,6 +9,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QUrl>
+#include <utility>
 
 #include "platform/dialogs.h"
 
@@ -124,20 +125,60 @@ void TQtBackend::ShowErrorBox(const std::string& caption, const std::string& tex
   box.exec();
 }
 
+namespace {
+
+// The open dialog: it takes only a file that exists, so that no name is
+// remembered in Dic.ini only to be reported as not found. A name typed
+// without an extension that names no file stands for the file with the
+// default extension, when that one exists ("Full" for "Full.dic"). Qt's own
+// default suffix would be added to a file that exists without one, such as
+// /usr/share/dict/words, so it is applied here instead.
+class TOpenFileBox final : public QFileDialog {
+ public:
+  TOpenFileBox(QWidget* parent, const QString& caption, const QString& folder, QString suffix)
+      : QFileDialog(parent, caption, folder), suffix_(std::move(suffix)) {
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(QFileDialog::ExistingFile);
+  }
+
+  // The file with the default extension that the typed name stood for, or
+  // "" when the dialog's own choice holds.
+  const QString& WithSuffix() const { return withSuffix_; }
+
+  void accept() override {
+    const QStringList typed = selectedFiles();
+    if (typed.size() == 1 && !QFileInfo::exists(typed.front())) {
+      const QString withSuffix = ResolveChosenName(typed.front(), suffix_);
+      if (withSuffix != typed.front() && QFileInfo(withSuffix).isFile()) {
+        withSuffix_ = withSuffix;
+        QDialog::accept();
+        return;
+      }
+    }
+    // Refuses a name that no file has, with Qt's own message.
+    QFileDialog::accept();
+  }
+
+ private:
+  QString suffix_;
+  QString withSuffix_;
+};
+
+}  // namespace
+
 bool TQtBackend::RunOpenDialog(TOpenDialog& dialog) {
-  QFileDialog box(Parent(), FromLocal8Bit(dialog.Title), FromLocal8Bit(dialog.InitialDir));
-  box.setAcceptMode(QFileDialog::AcceptOpen);
-  // The user may name a file that does not exist yet.
-  box.setFileMode(QFileDialog::AnyFile);
+  TOpenFileBox box(Parent(), FromLocal8Bit(dialog.Title), FromLocal8Bit(dialog.InitialDir),
+                   QtDefaultSuffix(dialog.DefaultExt));
   const QStringList filters = QtNameFilters(dialog.Filter);
   if (!filters.isEmpty()) box.setNameFilters(filters);
   if (!dialog.FileName.empty()) box.selectFile(FromLocal8Bit(dialog.FileName));
   if (box.exec() != QDialog::Accepted) return false;
-  const QStringList chosen = box.selectedFiles();
-  if (chosen.isEmpty()) return false;
-  // Qt's own default suffix would be added to a file that exists without
-  // one, such as /usr/share/dict/words; the name is resolved here instead.
-  const QString name = ResolveChosenName(chosen.front(), QtDefaultSuffix(dialog.DefaultExt));
+  QString name = box.WithSuffix();
+  if (name.isEmpty()) {
+    const QStringList chosen = box.selectedFiles();
+    if (chosen.isEmpty()) return false;
+    name = chosen.front();
+  }
   dialog.FileName = QFile::encodeName(name).toStdString();
   return true;
 }

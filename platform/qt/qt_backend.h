@@ -30,11 +30,11 @@ QStringList QtNameFilters(const std::string& filter);
 // give "dic"; a pattern with wildcards left in it gives "".
 QString QtDefaultSuffix(const std::string& defaultExt);
 
-// The file that a name picked or typed in the open dialog stands for: the
+// The file that a name picked or typed in the open dialog may stand for: the
 // name as it is when such a file exists or the name already has an extension
 // (a dot in its last part), otherwise the name with "." + `suffix` added. An
-// empty suffix adds nothing. So "/usr/share/dict/words" stays as it is, and a
-// new "mywords" becomes "mywords.dic".
+// empty suffix adds nothing. So "/usr/share/dict/words" stays as it is, and
+// "mywords" becomes "mywords.dic", which the dialog takes when it exists.
 QString ResolveChosenName(const QString& chosen, const QString& suffix);
 
 // The confirmation box, not yet shown: caption "Confirm", question icon,

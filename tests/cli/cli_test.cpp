@@ -44,6 +44,7 @@ struct TRunOptions {
   std::string stdinPath = "/dev/null";
   std::string stdoutPath;  // empty: caught in a file and returned
   int stdoutFd = -1;       // when set, stdout goes there instead
+  int stderrFd = -1;       // when set, stderr goes there instead
 };
 
 TRunOptions FromProgram(const std::string& program) {
@@ -70,6 +71,7 @@ TResult RunCli(const TTempDir& dir, const std::vector<std::string>& args,
   streams.stdinPath = options.stdinPath;
   streams.stdoutFd = options.stdoutFd;
   streams.stdoutPath = options.stdoutPath;
+  streams.stderrFd = options.stderrFd;
   const testing::TCliEnd end = testing::TCliProcess(options.program, dir, args, streams).Wait();
   return {end.signal != 0 ? 128 + end.signal : end.exitCode, end.out, end.err};
 }
@@ -175,8 +177,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     std::string message;  // the first line of stderr
   } const cases[] = {
       {{},
-       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases or "
-       "check"},
+       "a command is required: variants, pack, words, ladder, match, anagram, rack, phrases, "
+       "contains or check"},
       {{"bogus", "lick"}, "unknown command 'bogus'"},
       {{"--bogus", "variants", "lick"}, "unknown option '--bogus'"},
       {{"variants"}, "WORD is required"},
@@ -209,6 +211,11 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"match", "-d", dic, "[a1]"},
        "match: '1' in pattern '[a1]' is not a letter, which a set must hold"},
       {{"match", "-d", dic, "--with", "r?", "*"}, "match: --with: '?' in 'r?' is not a letter"},
+      // What no word can answer is said, not left to look like no answer.
+      {{"match", "-d", dic, "l?ck", "--with", "k", "--without", "K"},
+       "match: 'k' is in both --with and --without, so no word matches"},
+      {{"variants", "-d", dic, ""}, "variants: the base word must not be empty"},
+      {{"variants", "-d", dic, "lick", ""}, "variants: the base word must not be empty"},
       {{"match", "-d", dic, "--without", "a-e", "*"},
        "match: --without: '-' in 'a-e' is not a letter"},
       {{"anagram", "-d", dic}, "LETTERS is required"},
@@ -295,8 +302,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
     EXPECT_EQ(result.out, "");
     EXPECT_EQ(result.err.substr(0, result.err.find('\n')), "quorvel-cli: " + c.message);
     // A mistake in a command's line points to that command's help.
-    const std::set<std::string> commands{"variants", "pack", "words",   "ladder", "match",
-                                         "anagram",  "rack", "phrases", "check"};
+    const std::set<std::string> commands{"variants", "pack", "words",   "ladder",   "match",
+                                         "anagram",  "rack", "phrases", "contains", "check"};
     const std::string help = !c.args.empty() && commands.contains(c.args.front())
                                  ? c.args.front() + " --help"
                                  : "--help";
@@ -484,27 +491,66 @@ std::string Drain(int fd) {
   }
 }
 
+// A pseudo-terminal in raw mode, so that it passes the bytes as written (no
+// CR before LF).
+class TRawTerminal {
+ public:
+  TRawTerminal() {
+    termios mode{};
+    if (openpty(&master_, &slave_, nullptr, nullptr, nullptr) != 0 ||
+        tcgetattr(slave_, &mode) != 0) {
+      throw std::runtime_error("no pseudo-terminal");
+    }
+    cfmakeraw(&mode);
+    if (tcsetattr(slave_, TCSANOW, &mode) != 0) throw std::runtime_error("no raw mode");
+  }
+  ~TRawTerminal() {
+    close(slave_);
+    close(master_);
+  }
+  TRawTerminal(const TRawTerminal&) = delete;
+  TRawTerminal& operator=(const TRawTerminal&) = delete;
+
+  int Slave() const { return slave_; }
+  // What the programs wrote to it so far.
+  std::string Drain() const { return ::quorvel::Drain(master_); }
+
+ private:
+  int master_ = -1;
+  int slave_ = -1;
+};
+
 // A packed file made elsewhere can hold any bytes. On a terminal its control
-// bytes, which could clear the screen or retitle the window, show as '?';
-// into a pipe or a file the words go unchanged.
+// bytes, which could clear the screen or retitle the window, a lone CSI
+// (0x9B) and a right-to-left override show as '?'; into a pipe or a file the
+// words go unchanged.
 TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   TTempDir dir;
   const std::string dic =
       dir.Write("odd.dic", Packed({"ab\x07", "ab\t", "ab\x1b[2J", "ab\x1b]0;title\x07", "ab\x7f",
                                    "ab\xc2\x9b"
                                    "2J",
-                                   "ab\xc3\xa9", "abc"}));
+                                   "ab\xc3\xa9",
+                                   "ab\x9b"
+                                   "2J",
+                                   "ab\xe2\x80\xae"
+                                   "cba",
+                                   "abc"}));
   const std::string raw =
       "ab\x07\nab\t\nab\x1b[2J\nab\x1b]0;title\x07\nab\x7f\nab\xc2\x9b"
       "2J\n"
-      "ab\xc3\xa9\nabc\n";
+      "ab\xc3\xa9\nab\x9b"
+      "2J\nab\xe2\x80\xae"
+      "cba\nabc\n";
   struct {
     std::vector<std::string> args;
     std::string onTerminal;
     std::string elsewhere;
   } const cases[] = {
       // A tab only moves to the next column, and it separates tabbed fields.
-      {{"words", "-d", dic}, "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nabc\n", raw},
+      {{"words", "-d", dic},
+       "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nab?2J\nab?cba\nabc\n",
+       raw},
       // The search's own control bytes show as '?' too; é is one letter.
       {{"variants", "-d", dic, "abc", "ab\x01"},
        "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nABC\tAB\xc3\x89\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\n"
@@ -514,21 +560,12 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
-    int master = -1;
-    int slave = -1;
-    ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
-    // Raw, so that the terminal passes the bytes as written (no CR before LF).
-    termios mode{};
-    ASSERT_EQ(tcgetattr(slave, &mode), 0);
-    cfmakeraw(&mode);
-    ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+    TRawTerminal terminal;
     TRunOptions toTerminal;
-    toTerminal.stdoutFd = slave;
+    toTerminal.stdoutFd = terminal.Slave();
     TResult result = RunCli(dir, c.args, toTerminal);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(Drain(master), c.onTerminal);
-    close(slave);
-    close(master);
+    EXPECT_EQ(terminal.Drain(), c.onTerminal);
 
     int pipeEnds[2];
     ASSERT_EQ(pipe2(pipeEnds, O_CLOEXEC), 0);
@@ -542,6 +579,54 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
 
     result = RunCli(dir, c.args);
     EXPECT_EQ(result.out, c.elsewhere);
+  }
+}
+
+// A path or an argument may hold any bytes too, and messages quote them: on a
+// terminal their control bytes, lone C1 bytes and bidirectional controls
+// show as '?', as a word's do; into a file they go as they are.
+TEST(Cli, MessagesReachATerminalWithControlBytesAsQuestionMarks) {
+  TTempDir dir;
+  const std::string dic = dir.Write("small.txt", "lick lock\n");
+  const std::string titled = dir.File("\x1b]0;owned\x07.dic");
+  const struct {
+    std::vector<std::string> args;
+    std::string onTerminal;
+    std::string elsewhere;
+  } cases[] = {
+      {{"variants", "-d", titled, "lick"},
+       "quorvel-cli: Dictionary file " + dir.File("?]0;owned?.dic") + " not found\n",
+       "quorvel-cli: Dictionary file " + titled + " not found\n"},
+      {{"ladder", "-d", dic, "ab\x1b[2J", "abc"},
+       "quorvel-cli: ladder: 'ab?[2J' and 'abc' differ in length (6 and 3 characters)\n",
+       "quorvel-cli: ladder: 'ab\x1b[2J' and 'abc' differ in length (6 and 3 characters)\n"
+       "quorvel-cli: see 'quorvel-cli ladder --help'\n"},
+      {{"anagram", "-d", dic,
+        "ab\x9b"
+        "2J"},
+       "quorvel-cli: anagram: '\\x9B' in 'ab?2J' is not a letter or '?'\n",
+       ""},
+      {{"match", "-d", dic,
+        "ab\xe2\x80\xae"
+        "dc"},
+       "quorvel-cli: match: '\\xE2' in pattern 'ab?dc' is not a letter, '?', '*', '@', '#' or a "
+       "set "
+       "such as [abc]\n",
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    TRawTerminal terminal;
+    TRunOptions toTerminal;
+    toTerminal.stderrFd = terminal.Slave();
+    TResult result = RunCli(dir, c.args, toTerminal);
+    EXPECT_NE(result.exitCode, 0);
+    const std::string shown = terminal.Drain();
+    EXPECT_EQ(shown.substr(0, shown.find('\n') + 1), c.onTerminal);
+    result = RunCli(dir, c.args);
+    if (!c.elsewhere.empty()) {
+      EXPECT_EQ(result.err, c.elsewhere);
+    }
   }
 }
 
@@ -622,6 +707,90 @@ TEST(Cli, VariantsOfSeveralWordsAreTabbed) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, c.expected);
   }
+}
+
+// Standard input is read and answered a batch at a time; what comes out
+// is the same, line for line, as the answers to the words one by one.
+TEST(Cli, VariantsOfManyWordsComeOutInOrderAcrossBatches) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const struct {
+    const char* line;
+    const char* answer;
+  } bases[] = {
+      {"lack", "LACK\tLACE\nLACK\tLICK\nLACK\tLOCK\n"},
+      {"zzzz", ""},
+      {" LICE\r", "LICE\tLACE\nLICE\tLICK\nLICE\tLIKE\n"},
+      {"", ""},
+      {"lock", "LOCK\tLACK\nLOCK\tLICK\n"},
+      {"black", "BLACK\tBLOCK\n"},
+  };
+  std::string input, expected = "BLOCK\tBLACK\n";
+  for (int i = 0; i < 120000; ++i) {  // about 600 kB, some batches
+    const auto& base = bases[(i * 7 + i / 5) % std::size(bases)];
+    input += std::string(base.line) + "\n";
+    expected += base.answer;
+  }
+  expected += "LOCK\tLACK\nLOCK\tLICK\n";
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "block", "-", "lock"},
+                                WithStdin(dir.Write("in.txt", input)));
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_TRUE(result.out == expected) << result.out.size() << " bytes, not " << expected.size();
+}
+
+// The first answers come out while standard input is still open.
+TEST(Cli, VariantsAnswersTheFirstWordsBeforeTheInputEnds) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  int in[2], out[2];
+  ASSERT_EQ(pipe2(in, O_CLOEXEC), 0);
+  ASSERT_EQ(pipe2(out, O_CLOEXEC), 0);
+  testing::TCliStreams streams;
+  streams.stdinFd = in[0];
+  streams.stdoutFd = out[1];
+  testing::TCliProcess cli(QUORVEL_CLI_PATH, dir, {"variants", "-d", dic, "-"}, streams);
+  close(in[0]);
+  close(out[1]);
+  std::string lines;
+  for (int i = 0; i < 100000; ++i) lines += "lock\n";  // 500 kB
+  // Written from a thread of its own: the program answers while it reads,
+  // and waits when its output pipe is full.
+  std::thread writer([&] {
+    EXPECT_EQ(write(in[1], lines.data(), lines.size()), static_cast<ssize_t>(lines.size()));
+  });
+  std::string got;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (got.size() < 12 && std::chrono::steady_clock::now() < deadline) {
+    pollfd ready{out[0], POLLIN, 100};
+    if (poll(&ready, 1, 100) == 1) got += Drain(out[0]);
+  }
+  EXPECT_EQ(got.substr(0, 20), "LOCK\tLACK\nLOCK\tLICK\n");
+  // Read to the end, so that the program never waits on a full pipe.
+  std::thread reader([&] {
+    char buffer[65536];
+    while (read(out[0], buffer, sizeof buffer) > 0) {
+    }
+  });
+  writer.join();
+  close(in[1]);
+  const testing::TCliEnd end = cli.Wait();
+  reader.join();
+  close(out[0]);
+  EXPECT_EQ(end.exitCode, 0) << end.err;
+}
+
+// A base word too long for a search ends the run with a usage error; the
+// words before it have had their answers.
+TEST(Cli, VariantsStopsAtABaseWordTooLongForASearch) {
+  TTempDir dir;
+  const std::string dic = dir.Write("packed.dic", Packed(kSortedWords));
+  const std::string input = dir.Write("in.txt", "lock\n" + std::string(256, 'x') + "\nlack\n");
+  const TResult result = RunCli(dir, {"variants", "-d", dic, "-"}, WithStdin(input));
+  EXPECT_EQ(result.exitCode, 2);
+  EXPECT_EQ(result.out, "LOCK\tLACK\nLOCK\tLICK\n");
+  EXPECT_EQ(result.err,
+            "quorvel-cli: variants: a word of 256 characters is longer than the 255 a search "
+            "allows\nquorvel-cli: see 'quorvel-cli variants --help'\n");
 }
 
 TEST(Cli, VariantsFromUnreadableStandardInputExitOne) {
@@ -853,15 +1022,36 @@ TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_EQ(result.out, "LOCK\n");
   }
-  const std::string utf16 = dir.Write("utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10));
-  for (const std::vector<std::string>& args :
-       {std::vector<std::string>{"pack", utf16, dir.File("out.dic")},
-        std::vector<std::string>{"variants", "-d", utf16, "lick"},
-        std::vector<std::string>{"check", utf16}}) {
-    const TResult result = RunCli(dir, args);
-    EXPECT_EQ(result.exitCode, 1) << args[0];
-    EXPECT_EQ(result.err, "quorvel-cli: " + utf16 + " is UTF-16 text; save it as UTF-8 or ASCII\n");
-    EXPECT_EQ(result.out, "");
+  const struct {
+    std::string name;
+    std::string bytes;
+    std::string encoding;
+  } files[] = {
+      {"utf16.txt", std::string("\xFF\xFEl\0o\0c\0k\0", 10), "UTF-16"},
+      // Without a mark, as some editors save it: every other byte NUL.
+      {"utf16le.txt", std::string("l\0o\0c\0k\0\r\0\n\0", 12), "UTF-16"},
+      {"utf16be.txt", std::string("\0l\0o\0c\0k\0\n", 10), "UTF-16"},
+      {"utf32.txt", std::string("\xFF\xFE\0\0l\0\0\0o\0\0\0", 12), "UTF-32"},
+  };
+  for (const auto& file : files) {
+    const std::string path = dir.Write(file.name, file.bytes);
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"pack", path, dir.File("out.dic")},
+          std::vector<std::string>{"variants", "-d", path, "lick"},
+          std::vector<std::string>{"words", "-d", path},
+          std::vector<std::string>{"ladder", "-d", path, "lick", "lock"},
+          std::vector<std::string>{"match", "-d", path, "l*"},
+          std::vector<std::string>{"anagram", "-d", path, "kcol"},
+          std::vector<std::string>{"rack", "-d", path, "kcol"},
+          std::vector<std::string>{"phrases", "-d", path, "kcol"},
+          std::vector<std::string>{"check", path}}) {
+      const TResult result = RunCli(dir, args);
+      EXPECT_EQ(result.exitCode, 1) << file.name << " " << args[0];
+      EXPECT_EQ(result.err, "quorvel-cli: " + path + " is " + file.encoding +
+                                " text; save it as UTF-8 or ASCII\n")
+          << args[0];
+      EXPECT_EQ(result.out, "") << args[0];
+    }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
 }
@@ -906,6 +1096,23 @@ TEST(Cli, Utf8WordsArePackedListedAndShownInTheirCapitals) {
   }
   result = RunCli(dir, {"words", "-d", latin1});
   EXPECT_EQ(result.out, "caf\nt\n");
+}
+
+// A Latin-1 list whose first word begins with an accented letter is plain
+// text, not a packed file: its words are found, listed and packed.
+TEST(Cli, Latin1ListWithAnAccentedFirstWordIsPlainText) {
+  TTempDir dir;
+  const std::string list = dir.Write("latin1.txt", "\xE9l\xE8ve\nlick\nlack\n");
+  TResult result = RunCli(dir, {"variants", "-d", list, "lock"});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(result.out, "LACK\nLICK\n");
+  result = RunCli(dir, {"words", "-d", list, "--min", "4"});
+  EXPECT_EQ(result.out, "lack\nlick\n");
+  result = RunCli(dir, {"check", list});
+  EXPECT_EQ(result.out, list + ": plain text of 4 words\n");
+  result = RunCli(dir, {"pack", list, dir.File("out.txt")});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(dir.File("out.txt")), "l\r\nlack\r\nlick\r\nve\r\n");
 }
 
 TEST(Cli, PackRefusesInputAndOutputThatAreTheSameFile) {

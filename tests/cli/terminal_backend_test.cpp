@@ -5,6 +5,9 @@
 #include <string>
 
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include "platform/dialogs.h"
 
@@ -116,6 +119,38 @@ TEST(TerminalBackend, NeverShowsADialog) {
   EXPECT_FALSE(terminal.Backend().RunOpenDialog(dialog));
   EXPECT_EQ(dialog.FileName, "before.dic");
   EXPECT_EQ(terminal.Written(), "");
+}
+
+// A path in a question or a message may hold any bytes; on a terminal the
+// ones that could retitle it or turn a line around show as '?'.
+TEST(TerminalBackend, ShowsQuotedBytesOnATerminalAsQuestionMarks) {
+  int master = -1;
+  int slave = -1;
+  ASSERT_EQ(openpty(&master, &slave, nullptr, nullptr, nullptr), 0);
+  termios mode{};
+  ASSERT_EQ(tcgetattr(slave, &mode), 0);
+  cfmakeraw(&mode);  // so that the terminal passes the bytes as written
+  ASSERT_EQ(tcsetattr(slave, TCSANOW, &mode), 0);
+  std::string typed = "n\n";
+  std::FILE* in = fmemopen(typed.data(), typed.size(), "r");
+  std::FILE* out = fdopen(slave, "w");
+  {
+    TTerminalBackend backend(in, out, true);
+    EXPECT_EQ(backend.ShowConfirmBox("Overwrite /w/\x1b]0;owned\x07.dic?", false), TMsgAnswer::No);
+    backend.ShowMessageBox("Quorvel",
+                           "Dictionary file a\x9b"
+                           "2J\xe2\x80\xae.dic not found");
+  }
+  std::fclose(in);
+  std::fclose(out);
+  std::string shown(4096, '\0');
+  const ssize_t got = read(master, shown.data(), shown.size());
+  close(master);
+  ASSERT_GT(got, 0);
+  shown.resize(static_cast<std::size_t>(got));
+  EXPECT_EQ(shown,
+            "Overwrite /w/?]0;owned?.dic? [y/N] "
+            "quorvel-cli: Dictionary file a?2J?.dic not found\n");
 }
 
 }  // namespace

@@ -22,6 +22,16 @@ std::string Packed(const std::vector<std::string>& words) {
   return file;
 }
 
+// `count` words of three letters in order: "laa", "lab", ...
+std::vector<std::string> ThreeLetterWords(int count) {
+  std::vector<std::string> words;
+  for (int i = 0; i < count; ++i) {
+    words.push_back(std::string("l") + static_cast<char>('a' + i / 26) +
+                    static_cast<char>('a' + i % 26));
+  }
+  return words;
+}
+
 TEST(FileFormat, FirstBytesDecide) {
   const struct {
     std::string bytes;
@@ -46,10 +56,60 @@ TEST(FileFormat, FirstBytesDecide) {
       {"\xF4\x90\x80\x80", TFileFormat::Packed},
       {"\xE2\x82", TFileFormat::Packed},
       {"\xE9t\xE9", TFileFormat::Packed},
+      // UTF-32 with a mark, which begins as UTF-16 with one does.
+      {std::string("\xFF\xFE\0\0l\0\0\0", 8), TFileFormat::Utf32},
+      {std::string("\0\0\xFE\xFF\0\0\0l", 8), TFileFormat::Utf32},
+      // Without a mark: every other byte NUL, or three of every four.
+      {std::string("l\0i\0c\0k\0\n\0", 10), TFileFormat::Utf16},
+      {std::string("\0l\0i\0c\0k\0\n", 10), TFileFormat::Utf16},
+      {std::string("\xE9\0l\0", 4), TFileFormat::Utf16},  // Latin-1 letters too
+      {std::string("l\0\0\0i\0\0\0", 8), TFileFormat::Utf32},
+      {std::string("\0\0\0l\0\0\0i", 8), TFileFormat::Utf32},
+      // NULs that make no such pattern leave a plain text plain.
+      {std::string("lick\0lock\0", 10), TFileFormat::Plain},
+      {std::string("\0\0\0\0", 4), TFileFormat::Plain},
+      {std::string("l\0", 2) + "ick", TFileFormat::Plain},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(FileFormatOf(c.bytes), c.format) << ::testing::PrintToString(c.bytes);
   }
+}
+
+// One byte of 0x80 or above is not enough: a Latin-1 or CP1252 list often
+// begins with an accented word. The first line and the next 63 that are not
+// empty must all begin so.
+TEST(FileFormat, PackedOnlyWhenItsFirstLinesAllBeginAtOrAbove0x80) {
+  std::string packed64;
+  for (int i = 0; i < 64; ++i) packed64 += "\x80w\r\n";
+  const struct {
+    const char* what;
+    std::string bytes;
+    TFileFormat format;
+  } cases[] = {
+      {"a Latin-1 list", "\xE9l\xE8ve\nlick\nlack\n", TFileFormat::Plain},
+      {"a CP1252 list, CR LF", "\x80uro\r\nlick\r\n", TFileFormat::Plain},
+      {"CR alone ends a line", "\xE9t\xE9\rlick\r", TFileFormat::Plain},
+      {"the 64th line", packed64.substr(0, 63 * 4) + "lick\r\n", TFileFormat::Plain},
+      {"64 lines", packed64, TFileFormat::Packed},
+      {"the 65th line is not looked at", packed64 + "lick\r\n", TFileFormat::Packed},
+      {"empty lines are passed over",
+       "\x80"
+       "a\r\n\r\n\n\r\x81"
+       "b\r\n",
+       TFileFormat::Packed},
+      {"empty lines do not count", std::string(100, '\n') + "lick", TFileFormat::Plain},
+      {"each of a shorter file's lines", "\xE9t\xE9\n\xE9l\xE8ve\n", TFileFormat::Packed},
+      {"the lines after a NUL are not read", std::string("\x80w\n\0lick", 8), TFileFormat::Packed},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FileFormatOf(c.bytes), c.format) << c.what;
+  }
+  // With empty lines among them, 64 lines that are not empty still decide.
+  std::string spaced;
+  for (int i = 0; i < 64; ++i) spaced += "\x80w\r\n\r\n";
+  EXPECT_EQ(FileFormatOf(spaced + "lick"), TFileFormat::Packed);
+  spaced.resize(spaced.size() - 6);
+  EXPECT_EQ(FileFormatOf(spaced + "lick"), TFileFormat::Plain);
 }
 
 // The first entry this system writes has a shared count of 0 and any marks,
@@ -84,9 +144,10 @@ TEST(DictionaryCheck, EachFaultIsReportedWithItsLine) {
        "\x80lice\r\n\r\n\x83k\r\n",
        {2},
        "an empty line: no flag byte and no word"},
+      // Only after the 64 lines that make the file packed.
       {"no flag byte",
-       "\x80lice\r\napple\r\n",
-       {2},
+       Packed(ThreeLetterWords(64)) + "apple\r\n",
+       {65},
        "no flag byte: the line begins with 'a', which lacks bit 7"},
       {"a first entry that shares",
        "\x82lice\r\n\x83k\r\n",
@@ -177,6 +238,9 @@ TEST(DictionaryCheck, PlainTextIsCountedAsTheLoadWouldHoldIt) {
       {"caf\xE9 caf\n", TFileFormat::Plain, 1},
       {"", TFileFormat::Plain, 0},
       {"\xFF\xFEl\0i\0", TFileFormat::Utf16, 0},
+      {std::string("l\0i\0c\0k\0", 8), TFileFormat::Utf16, 0},
+      {std::string("\xFF\xFE\0\0l\0\0\0", 8), TFileFormat::Utf32, 0},
+      {"\xE9l\xE8ve\nlick\nlack\n", TFileFormat::Plain, 4},  // 'l', 've', 'lick', 'lack'
   };
   for (const auto& c : cases) {
     const TDictionaryCheck check = CheckDictionary(c.bytes);

@@ -1,10 +1,12 @@
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <random>
 #include <set>
 #include <utility>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -176,7 +178,8 @@ TEST_F(LoadTest, TextThatBeginsInUtf8IsPlainText) {
 TEST_F(LoadTest, Utf16IsRefusedWithItsName) {
   LoadBytes("lick\n");
   for (const std::string& bytes :
-       {std::string("\xFF\xFEl\0i\0", 6), std::string("\xFE\xFF\0l\0i", 6)}) {
+       {std::string("\xFF\xFEl\0i\0", 6), std::string("\xFE\xFF\0l\0i", 6),
+        std::string("l\0i\0c\0k\0", 8), std::string("\0l\0i\0c\0k", 8)}) {
     const std::string path = temp.Write("utf16.txt", bytes);
     try {
       dic.LoadDictionary(path);
@@ -356,46 +359,80 @@ TEST_F(LoadTest, ReadErrorNamesTheReason) {
   }
 }
 
-// Cuts a file to `size` bytes (or extends it) just before its first read,
-// as another program that rewrites it would.
+// Changes a file just before its first read, as another program that
+// rewrites it would.
 class TChangedUnderTheRead : public TFileSystem {
  public:
-  TChangedUnderTheRead(std::string path, off_t size) : path_(std::move(path)), size_(size) {}
+  explicit TChangedUnderTheRead(std::function<void()> change) : change_(std::move(change)) {}
 
  protected:
   ssize_t ReadSome(int fd, void* buffer, std::size_t size) const override {
     if (!changed_) {
       changed_ = true;
-      EXPECT_EQ(::truncate(path_.c_str(), size_), 0);
+      change_();
     }
     return TFileSystem::ReadSome(fd, buffer, size);
   }
 
  private:
-  std::string path_;
-  off_t size_;
+  std::function<void()> change_;
   mutable bool changed_ = false;
 };
 
-// Half words such as "conjug" must not slip in from a file cut short; the
-// load fails as any failed read does.
-TEST_F(LoadTest, FileThatChangesSizeWhileReadFailsTheLoad) {
+bool SameTime(const timespec& a, const timespec& b) {
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// Writes `text` over the start of `path` in place, as an editor that saves
+// into the same file does, again until the clock has moved past the times
+// the file had, so that the change shows in them. With `timesKept`, the
+// modification time is then set back to what it was, as `touch -r` or a
+// copy that keeps times would do, leaving only the change time moved.
+void RewriteInPlace(const std::string& path, const std::string& text, bool timesKept) {
+  struct stat before;
+  ASSERT_EQ(::stat(path.c_str(), &before), 0);
+  struct stat now = before;
+  while (SameTime(now.st_ctim, before.st_ctim)) {
+    const int fd = ::open(path.c_str(), O_WRONLY);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, text.data(), text.size(), 0), static_cast<ssize_t>(text.size()));
+    if (timesKept) {
+      const timespec times[2] = {{0, UTIME_OMIT}, before.st_mtim};
+      ASSERT_EQ(::futimens(fd, times), 0);
+    }
+    ::close(fd);
+    ASSERT_EQ(::stat(path.c_str(), &now), 0);
+  }
+  ASSERT_EQ(now.st_size, before.st_size);
+  ASSERT_EQ(SameTime(now.st_mtim, before.st_mtim), timesKept);
+}
+
+// Half words such as "conjug" must not slip in from a file cut short, nor
+// a mix of the old text and the new from a file rewritten at the same size;
+// the load fails as any failed read does.
+TEST_F(LoadTest, FileThatChangesWhileReadFailsTheLoad) {
   const std::string first = temp.Write("first.txt", "kept words");
   dic.LoadDictionary(first);
+  const std::string path = temp.File("changing.txt");
   const struct {
     const char* what;
-    off_t size;
-  } cases[] = {{"shrinks", 10}, {"grows", 100}};
+    std::function<void()> change;
+  } cases[] = {
+      {"shrinks", [&] { EXPECT_EQ(::truncate(path.c_str(), 10), 0); }},
+      {"grows", [&] { EXPECT_EQ(::truncate(path.c_str(), 100), 0); }},
+      {"rewritten at the same size", [&] { RewriteInPlace(path, "aaab", false); }},
+      {"rewritten, its modification time set back", [&] { RewriteInPlace(path, "aaab", true); }},
+  };
   for (const auto& c : cases) {
-    const std::string path = temp.Write("changing.txt", "conjugate conjugation\n");
-    TChangedUnderTheRead changing(path, c.size);
+    temp.Write("changing.txt", "conjugate conjugation\n");
+    TChangedUnderTheRead changing(c.change);
     TScopedFileSystem scoped(changing);
     try {
       dic.LoadDictionary(path);
       ADD_FAILURE() << "no error: " << c.what;
     } catch (const EInOutError& error) {
       EXPECT_EQ(std::string(error.what()),
-                "Cannot read file \"" + path + "\". It changed size while it was read")
+                "Cannot read file \"" + path + "\". It changed while it was read")
           << c.what;
     }
     EXPECT_TRUE(dic.Entries.empty()) << c.what;

@@ -25,17 +25,18 @@ struct TCliEnd {
   int exitCode = -1;  // -1 when ended by a signal
   int signal = 0;
   std::string out;  // empty when stdout went to a file of the caller's
-  std::string err;
+  std::string err;  // empty when stderr went to a descriptor of the caller's
 };
 
 // The standard streams of a run: stdin from `stdinFd` when one is given,
 // else from `stdinPath`; stdout into `stdoutFd` or `stdoutPath` when one is
-// given, else caught; stderr always caught.
+// given, else caught; stderr into `stderrFd` when one is given, else caught.
 struct TCliStreams {
   int stdinFd = -1;
   std::string stdinPath = "/dev/null";
   int stdoutFd = -1;
   std::string stdoutPath;
+  int stderrFd = -1;
 };
 
 class TCliProcess {
@@ -45,7 +46,8 @@ class TCliProcess {
               const TCliStreams& streams = {})
       : outPath_(streams.stdoutPath.empty() ? dir.File(".stdout") : streams.stdoutPath),
         errPath_(dir.File(".stderr")),
-        caught_(streams.stdoutPath.empty() && streams.stdoutFd < 0) {
+        caught_(streams.stdoutPath.empty() && streams.stdoutFd < 0),
+        errCaught_(streams.stderrFd < 0) {
     std::vector<char*> argv{const_cast<char*>(program.c_str())};
     for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
     argv.push_back(nullptr);
@@ -65,7 +67,9 @@ class TCliProcess {
       const int out = streams.stdoutFd >= 0
                           ? streams.stdoutFd
                           : ::open(outPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-      const int err = ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      const int err = streams.stderrFd >= 0
+                          ? streams.stderrFd
+                          : ::open(errPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
       if (in < 0 || out < 0 || err < 0 || ::dup2(in, 0) < 0 || ::dup2(out, 1) < 0 ||
           ::dup2(err, 2) < 0 || ::chdir(folder.c_str()) != 0) {
         ::_exit(126);
@@ -103,7 +107,7 @@ class TCliProcess {
     if (WIFEXITED(status)) end.exitCode = WEXITSTATUS(status);
     if (WIFSIGNALED(status)) end.signal = WTERMSIG(status);
     if (caught_) end.out = ReadAll(outPath_);
-    end.err = ReadAll(errPath_);
+    if (errCaught_) end.err = ReadAll(errPath_);
     return end;
   }
 
@@ -111,6 +115,7 @@ class TCliProcess {
   std::string outPath_;
   std::string errPath_;
   bool caught_;
+  bool errCaught_;
   pid_t pid_ = -1;
 };
 

@@ -175,10 +175,11 @@ TEST(QtMessageBoxes, PlainAndErrorBoxesHaveTheirIconAndOneOk) {
   }
 }
 
-TEST(QtOpenDialog, OpensAsSetUpAndAcceptsANewNameInANonAsciiFolder) {
+TEST(QtOpenDialog, OpensAsSetUpAndTakesANameWithoutItsExtensionInANonAsciiFolder) {
   TTempDir dir;
   const std::string folder = dir.File("W\xc3\xb6rter");
   std::filesystem::create_directory(folder);
+  dir.Write("W\xc3\xb6rter/Full.dic", "lick\n");
   TOpenDialog dialog;
   dialog.Title = "Select Large dictionary";
   dialog.Filter = "Dictionaries (*.dic)|*.dic|Text files (*.txt)|*.txt|Any file (*.*)|*.*";
@@ -193,15 +194,55 @@ TEST(QtOpenDialog, OpensAsSetUpAndAcceptsANewNameInANonAsciiFolder) {
     EXPECT_EQ(box->directory().absolutePath(), QFile::decodeName(folder.c_str()));
     EXPECT_EQ(box->nameFilters(),
               QStringList({"Dictionaries (*.dic)", "Text files (*.txt)", "Any file (*)"}));
-    // The name of a file that does not exist yet, typed without its suffix
-    // (into the name box: selectFile leaves it alone once it has the focus).
+    EXPECT_EQ(box->fileMode(), QFileDialog::ExistingFile);
+    // Typed without its extension (into the name box: selectFile leaves it
+    // alone once it has the focus).
     auto* name = box->findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
-    name->setText("new");
+    name->setText("Full");
     QMetaObject::invokeMethod(box, "accept");
   });
   ASSERT_TRUE(backend.RunOpenDialog(dialog));
-  EXPECT_EQ(dialog.FileName, folder + "/new.dic");
+  EXPECT_EQ(dialog.FileName, folder + "/Full.dic");
+}
+
+// An open dialog takes only a file that exists: a name that none has gets
+// Qt's "File not found" and the dialog stays open, so that nothing is
+// remembered only to be reported as not found.
+TEST(QtOpenDialog, RefusesANameThatNoFileHas) {
+  TTempDir dir;
+  TOpenDialog dialog;
+  dialog.Filter = "Dictionaries (*.dic)|*.dic|Any file (*.*)|*.*";
+  dialog.DefaultExt = "*.dic";
+  dialog.InitialDir = dir.Dir();
+  dialog.FileName = "/somewhere/Full.Dic";
+  TQtBackend backend;
+  QString warning;
+  TModalAnswer answer([&](QWidget& modal) {
+    auto* box = qobject_cast<QFileDialog*>(&modal);
+    ASSERT_NE(box, nullptr);
+    auto* name = box->findChild<QLineEdit*>("fileNameEdit");
+    ASSERT_NE(name, nullptr);
+    name->setText("new");
+    // The warning is a box of its own, answered as a user would.
+    QTimer warned;
+    warned.setInterval(10);
+    QObject::connect(&warned, &QTimer::timeout, [&] {
+      auto* shown = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+      if (!shown) return;
+      warning = shown->text();
+      shown->accept();
+    });
+    warned.start();
+    QMetaObject::invokeMethod(box, "accept");
+    warned.stop();
+    EXPECT_TRUE(box->isVisible());
+    box->reject();
+  });
+  EXPECT_FALSE(backend.RunOpenDialog(dialog));
+  EXPECT_TRUE(warning.contains("File not found")) << warning.toStdString();
+  EXPECT_EQ(dialog.FileName, "/somewhere/Full.Dic");
+  EXPECT_FALSE(std::filesystem::exists(dir.File("new.dic")));
 }
 
 TEST(QtOpenDialog, AnExistingNameWithoutExtensionIsOpenedAsTyped) {

@@ -8,12 +8,19 @@
 #include <QTest>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "dictionary/UDict.h"
 #include "mainwindow/U_Quorvel.h"
 #include "platform/application.h"
 #include "platform/errors.h"
+#include "platform/files.h"
 #include "resources/resources.h"
 #include "tests/support/test_backend.h"
 #include "tests/window/window_app.h"
@@ -321,6 +328,79 @@ TEST_F(WindowTest, FailedConfigurationWriteIsReportedAndTheWindowComesUp) {
   EXPECT_TRUE(form.isVisible());
   form.SearchBtn->click();
   EXPECT_EQ(form.Memo2->toPlainText(), "");
+}
+
+// Changes a file just before its first read, as another program that
+// rewrites it in place would: the same size, other bytes, later times.
+class TRewrittenUnderTheRead : public TFileSystem {
+ public:
+  TRewrittenUnderTheRead(std::string path, std::string text)
+      : path_(std::move(path)), text_(std::move(text)) {}
+
+ protected:
+  ssize_t ReadSome(int fd, void* buffer, std::size_t size) const override {
+    if (!changed_) {
+      changed_ = true;
+      struct stat before;
+      EXPECT_EQ(::stat(path_.c_str(), &before), 0);
+      // Again until the clock has moved past the file's change time.
+      for (struct stat now = before; now.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+                                     now.st_ctim.tv_nsec == before.st_ctim.tv_nsec;) {
+        const int out = ::open(path_.c_str(), O_WRONLY);
+        EXPECT_EQ(::pwrite(out, text_.data(), text_.size(), 0), static_cast<ssize_t>(text_.size()));
+        ::close(out);
+        EXPECT_EQ(::stat(path_.c_str(), &now), 0);
+      }
+    }
+    return TFileSystem::ReadSome(fd, buffer, size);
+  }
+
+ private:
+  std::string path_;
+  std::string text_;
+  mutable bool changed_ = false;
+};
+
+// A dictionary the load refuses, or one that changes while it is read, is
+// reported in the standard error box; the window still comes up with its
+// own text, and finds nothing.
+TEST_F(WindowTest, RefusedOrChangingDictionaryIsReportedAndTheWindowKeepsItsText) {
+  const std::string fullDic = dir_.File("Full.Dic");
+  const struct {
+    const char* what;
+    std::string bytes;
+    bool rewritten;
+    std::string error;
+  } cases[] = {
+      {"UTF-16 without a mark", std::string("l\0i\0c\0k\0\n\0", 10), false,
+       fullDic + " is UTF-16 text; save it as UTF-8 or ASCII."},
+      {"UTF-32 with a mark", std::string("\xFF\xFE\0\0l\0\0\0", 8), false,
+       fullDic + " is UTF-32 text; save it as UTF-8 or ASCII."},
+      {"rewritten at the same size while read", "lick lack lock\n", true,
+       "Cannot read file \"" + fullDic + "\". It changed while it was read."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    dir_.Write("Full.Dic", c.bytes);
+    TRewrittenUnderTheRead rewriting(fullDic, "aaab aaab aaab\n");
+    std::optional<TScopedFileSystem> scoped;
+    if (c.rewritten) scoped.emplace(rewriting);
+    backend_.Events.clear();
+    backend_.ExpectError();
+    TForm1& form = CreateForm();
+    scoped.reset();
+    ASSERT_EQ(backend_.Events.size(), 1u);
+    EXPECT_EQ(backend_.Events[0].kind, TKind::Error);
+    EXPECT_EQ(backend_.Events[0].text, c.error);
+
+    form.show();
+    EXPECT_TRUE(form.isVisible());
+    EXPECT_EQ(form.Edit1->text(), "Lick");
+    EXPECT_FALSE(form.Memo1->toPlainText().isEmpty());
+    form.SearchBtn->click();
+    EXPECT_EQ(form.Memo2->toPlainText(), "");
+    form_.reset();
+  }
 }
 
 // An object whose event handler fails the way a handler's file operation can.
