@@ -142,6 +142,9 @@ std::string Description(const TQueryFault& fault, const TQuery& query) {
     case TKind::Contradiction:
       return "'" + fault.piece + "' is in both --" + std::string(fault.field) + " and --" +
              std::string(fault.other) + ", so no word matches";
+    case TKind::LessThan:
+      return "--" + std::string(fault.field) + " " + std::to_string(fault.count) +
+             " is less than --" + std::string(fault.other) + " " + std::to_string(fault.limit);
     case TKind::OutOfRange: {
       const TFieldSpec& field = *query.Search().Field(fault.field);
       return "expected a number from " + std::to_string(field.lowest) + " to " +
@@ -179,6 +182,7 @@ std::string FaultText(const TQueryFault& fault, const TQuery& query) {
     case TKind::TooManyValues:
     case TKind::GivenTwice:
     case TKind::LengthsDiffer:
+    case TKind::LessThan:
       return command + ": " + Description(fault, query);
     default:
       return Where(fault, query) + ": " + Description(fault, query);

@@ -1,10 +1,14 @@
 #include "cli/search_commands.h"
 
 #include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 #include "cli/fault_text.h"
 #include "cli/help_text.h"
@@ -127,15 +131,56 @@ class TLinesSink final : public TAnswerSink {
   std::vector<std::string> prefixes_;  // per subject, when tabbed
 };
 
-// The answers of a search that may give millions, as they come.
+// The answers of a search that may give millions, as they come: what the
+// buffer holds goes out whenever the search has to look further. While a
+// count runs on a terminal, how far it has got shows on one line of stderr
+// at most once a second, cleared before the counts are printed; nothing
+// into a pipe.
 class TStreamSink final : public TAnswerSink {
  public:
+  TStreamSink() : terminal_(::isatty(STDERR_FILENO) == 1), shownAt_(Clock::now()) {}
+  ~TStreamSink() override { ClearShown(); }
+  TStreamSink(const TStreamSink&) = delete;
+  TStreamSink& operator=(const TStreamSink&) = delete;
+
   bool Answer(std::size_t, std::string_view answer) override {
+    ClearShown();
     ++answers;
     return out.Write(answer);
   }
+  bool Waiting(const TSearchProgress& progress) override {
+    if (progress.counted.empty()) return out.Finish();
+    if (terminal_ && Clock::now() - shownAt_ >= std::chrono::seconds(1)) {
+      shownAt_ = Clock::now();
+      shown_ = true;
+      std::fprintf(stderr, "\r\033[Kcounted %s so far; %zu of %zu first words done",
+                   Grouped(progress.counted).c_str(), progress.done, progress.of);
+      std::fflush(stderr);
+    }
+    return true;
+  }
   TLineWriter out;
   std::size_t answers = 0;
+
+ private:
+  using Clock = std::chrono::steady_clock;
+  // "1234567" as "1,234,567".
+  static std::string Grouped(const std::string& digits) {
+    std::string grouped;
+    for (std::size_t i = 0; i < digits.size(); ++i) {
+      if (i > 0 && (digits.size() - i) % 3 == 0) grouped += ',';
+      grouped += digits[i];
+    }
+    return grouped;
+  }
+  void ClearShown() {
+    if (shown_) std::fputs("\r\033[K", stderr);
+    shown_ = false;
+  }
+
+  const bool terminal_;
+  Clock::time_point shownAt_;
+  bool shown_ = false;
 };
 
 // A dictionary without words answers nothing, which is said rather than

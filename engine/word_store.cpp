@@ -438,12 +438,6 @@ std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t m
   return Walk<true>(from, to, minLength, maxLength, initials, nullptr, nullptr);
 }
 
-void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
-                            std::size_t maxLength, TWordVisitor visit, void* context) const {
-  if (packed_) return Indexed().VisitWords(from, to, minLength, maxLength, visit, context);
-  Walk<false>(from, to, minLength, maxLength, kEveryInitial, visit, context);
-}
-
 // Only the noted lengths are read, 64 at a time, and only the words in
 // bounds unpacked. Each group's words in bounds are read in one go: a loop
 // that stopped at every word found would mispredict its end nearly every

@@ -2,10 +2,12 @@
 // packed entries, the letter index and the notes that let a scan skip
 // straight to the words of a length (the length of every word and the first
 // 16 bytes of every 4th, see docs/ARCHITECTURE.md), and hands the words of a
-// range to a visitor. It keeps no iteration state, so any number of scans
-// may read one store at once; TDic adds the cursor. A store made from a
-// packed file's text makes all that only when first asked for it: a scan
-// from a to z before then reads the text's lines where they lie.
+// range to a visitor. Every member is const and it keeps no iteration
+// state, so any number of scans, on any number of threads, may read one
+// store at once; TWordCursor (word_cursor.h) walks a range one word at a
+// time. A store made from a packed file's text makes all that only when
+// first asked for it, once, whichever thread asks first: a scan from a to z
+// before then reads the text's lines where they lie.
 #pragma once
 
 #include <array>
@@ -71,6 +73,12 @@ class TWordStore {
 
   // The empty store.
   TWordStore();
+  // A copy shares the entries, the notes and a packed text with its source.
+  // A store is never assigned to: once made, it stays as it is.
+  TWordStore(const TWordStore&) = default;
+  TWordStore(TWordStore&&) = default;
+  TWordStore& operator=(const TWordStore&) = delete;
+  TWordStore& operator=(TWordStore&&) = delete;
   // The store of `entries`, in their order: walks them once to make the
   // index and the notes. Any entries will do; words that are empty or do not
   // begin with a letter a to z or a byte of 0x80 or above are kept (later
@@ -118,8 +126,9 @@ class TWordStore {
     Scan(range, &CallVisitor<std::remove_reference_t<TVisit>>, &visit);
   }
 
-  // --- for a cursor that walks the entries itself (TDic) ---
-
+ private:
+  // What a cursor that walks the entries itself asks.
+  friend class TWordCursor;
   // The first entry from `from` on whose word begins with a letter after
   // `last`, or the entry count.
   std::size_t FirstInitialAfter(std::size_t from, unsigned char last) const;
@@ -128,16 +137,12 @@ class TWordStore {
   // maxLength; `to` when there is none.
   std::size_t FindWord(std::size_t from, std::size_t to, std::size_t minLength,
                        std::size_t maxLength, std::uint32_t initials = kEveryInitial) const;
-  // Hands each such word of [from, to) to `visit`, in order.
-  void VisitWords(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
-                  TWordVisitor visit, void* context) const;
   // The word of entry i.
   void WordAt(std::size_t i, std::string& word) const;
   // Whether unpacking entry i against `previous` gives entry i's word, as
   // unpacking all entries in sequence makes it.
   bool Continues(std::size_t i, std::string_view previous) const;
 
- private:
   template <typename TVisit>
   static void CallVisitor(void* context, std::string_view word) {
     (*static_cast<TVisit*>(context))(word);

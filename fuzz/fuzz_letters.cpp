@@ -143,7 +143,7 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
     for (const std::string_view word : lineWords) {
       const std::string w(word);
       Check(dictionary.count(w) == 1 || with.count(w) == 1);
-      Check(with.count(w) == 1 || w.size() >= query.shortest);
+      Check(with.count(w) == 1 || (w.size() >= query.shortest && w.size() <= query.longest));
     }
     if (counted.size() <= lineWords.size()) counted.resize(lineWords.size() + 1);
     ++counted[lineWords.size()];
@@ -198,6 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   query.shortest = digit(1, 1);
   if (header.size() > 2 && !header[2].empty()) query.with.emplace_back(header[2]);
   query.distinct = digit(2, 0) == 1;
+  query.longest = digit(4, SIZE_MAX);
   CheckPhrases(dic, query);
   query.with.clear();
   CheckPhrases(dic, query);

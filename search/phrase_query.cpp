@@ -1,6 +1,7 @@
 // The query of the phrase search: its faults, and the table's way of running it.
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/letters.h"
 #include "search/letter_counts.h"
@@ -53,6 +54,7 @@ TPhraseQuery PhraseQueryOf(const TQuery& query) {
   }
   if (query["words"].given) phrase.maxWords = query["words"].number;
   phrase.shortest = query["min-length"].number;
+  if (query["max-length"].given) phrase.longest = query["max-length"].number;
   phrase.with = query["with"].texts;
   phrase.distinct = query["distinct"].flag;
   return phrase;
@@ -84,6 +86,12 @@ std::optional<TQueryFault> PhraseQueryFault(const TPhraseQuery& query) {
     return fault;
   }
   if (auto fault = WithWordsFault(query)) return fault;
+  if (query.longest < query.shortest) {
+    TQueryFault fault{.kind = TKind::LessThan, .field = "max-length", .other = "min-length"};
+    fault.count = query.longest;
+    fault.limit = query.shortest;
+    return fault;
+  }
   if (query.with.size() > query.maxWords) {
     TQueryFault fault{.kind = TKind::TooManyValues, .field = "with", .other = "words"};
     fault.count = query.with.size();
@@ -102,14 +110,17 @@ std::optional<TQueryFault> RunPhrasesQuery(const TWordStore& store, const TQuery
                                            TAnswerSink& sink) {
   const TPhraseQuery phrase = PhraseQueryOf(query);
   if (query["count"].flag) {
-    PassCounts(CountPhrases(store, phrase), sink);
+    const auto shown = [&sink](const TCountProgress& progress) {
+      sink.Waiting({progress.done, progress.of, CountText(progress.counted)});
+    };
+    PassCounts(CountPhrases(store, phrase, shown), sink);
     return std::nullopt;
   }
-  // The flag is polled now and then: the lines may run to billions.
-  std::size_t lines = 0;
-  ForEachPhrase(store, phrase, [&](std::string_view line) {
-    return sink.Answer(0, line) && ((++lines & 4095) != 0 || !sink.Cancelled());
-  });
+  std::uint64_t left = query["limit"].given ? query["limit"].number : UINT64_MAX;
+  ForEachPhrase(
+      store, phrase, [&](std::string_view line) { return sink.Answer(0, line) && --left > 0; },
+      // A line found waits no longer than the search takes to look further.
+      [&sink] { return sink.Waiting({}); });
   return std::nullopt;
 }
 

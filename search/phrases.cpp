@@ -1,8 +1,13 @@
 #include "search/phrases.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
-#include <unordered_map>
+#include <new>
+#include <span>
+#include <type_traits>
 
 #include "engine/word_store.h"
 #include "search/letter_counts.h"
@@ -21,6 +26,7 @@ struct TLanes {
 
   static constexpr std::uint64_t kTops = 0x8080808080808080u;
 
+  TLanes() = default;
   explicit TLanes(const TLetterCounts& counts) {
     for (std::size_t i = 0; i < counts.count.size(); ++i) {
       lane[i / 8] |= std::uint64_t{counts.count[i]} << (8 * (i % 8));
@@ -86,13 +92,24 @@ std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& 
   const TLanes phrase(left);
   const TLetterSet letters(left.Mask());
   std::vector<TCandidate> found;
-  store.Scan({'a', 'z', query.shortest, left.Total(), left.Mask()}, [&](std::string_view word) {
-    if (!letters.Holds(word)) return;
-    const std::optional<TLetterCounts> counts = TLetterCounts::Of(word);
-    const TLanes lanes(*counts);
-    if (!phrase.Fits(lanes)) return;
-    found.push_back({Capitalise(word), lanes, counts->Mask(), word.size()});
-  });
+  // Room for every word: pages never touched cost nothing, and a long
+  // phrase takes most of the words.
+  found.reserve(store.size());
+  store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
+             [&](std::string_view word) {
+               if (!letters.Holds(word)) return;
+               // Letters of the phrase alone, in either case, at most 64 of
+               // them: no lane runs over.
+               TLanes lanes;
+               std::uint32_t mask = 0;
+               for (const char c : word) {
+                 const int letter = (c | 0x20) - 'a';
+                 lanes.lane[letter / 8] += std::uint64_t{1} << (8 * (letter % 8));
+                 mask |= std::uint32_t{1} << letter;
+               }
+               if (!phrase.Fits(lanes)) return;
+               found.push_back({Capitalise(word), lanes, mask, word.size()});
+             });
   const auto byText = [](const TCandidate& a, const TCandidate& b) {
     return a.capitals < b.capitals;
   };
@@ -120,142 +137,252 @@ std::size_t MostWords(const TPhraseQuery& query, const TLetterCounts& left) {
                   left.Total() / std::max<std::size_t>(query.shortest, 1));
 }
 
+// The letters of a set of letters as one number, in mixed radix: each
+// letter's digit runs to its count in the phrase. With at most 64 letters,
+// the product of the radixes times the words a line may still take (at most
+// 64) fits 64 bits.
+class TLettersKeys {
+ public:
+  explicit TLettersKeys(const TLetterCounts& phrase) {
+    std::uint64_t weight = 1;
+    for (int letter = 0; letter < kLetters; ++letter) {
+      weights_[letter] = weight;
+      weight *= std::uint64_t{phrase.count[static_cast<std::size_t>(letter)]} + 1;
+    }
+    radix_ = weight;
+  }
+  std::uint64_t Of(const TLanes& lanes) const {
+    std::uint64_t key = 0;
+    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
+    return key;
+  }
+  // A set of letters with at most `words` words to come.
+  std::uint64_t State(std::uint64_t letters, std::size_t words) const {
+    return letters + radix_ * words;
+  }
+
+ private:
+  std::uint64_t weights_[kLetters];
+  std::uint64_t radix_ = 1;
+};
+
+// A table of `T`s, all bytes 0 at first, from calloc: the system hands out
+// its pages only as they are first touched, so a large table that a short
+// search hardly uses costs next to nothing.
+template <typename T>
+class TZeroedTable {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  explicit TZeroedTable(std::size_t size)
+      : slots_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    if (slots_ == nullptr) throw std::bad_alloc();
+  }
+  ~TZeroedTable() { std::free(slots_); }
+  TZeroedTable(const TZeroedTable&) = delete;
+  TZeroedTable& operator=(const TZeroedTable&) = delete;
+
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+  void Clear() { std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(T)); }
+
+ private:
+  T* slots_;
+  std::size_t size_;
+};
+
+// Calls `wait` after about every kWorkBetweenWaits steps of work: words tried
+// against the letters left.
+constexpr std::size_t kWorkBetweenWaits = std::size_t{1} << 20;
+
 // Lists the lines in order: a line's words come in dictionary order, so
 // choosing its first word in dictionary order, then the rest from that word
-// on, gives the lines in dictionary order without sorting them.
+// on, gives the lines in dictionary order without sorting them, and each
+// line goes out the moment it is complete.
 //
 // A state is the letters left and the number of words a line may still
-// take. Many lines lead to the same state, so each state notes once, in
-// order, the words that can come next there: those that fit and leave a
-// state that some words from them on can finish. Every word tried then ends
-// in a line, and the walk costs about as much as the lines it prints.
+// take. What a walk learns of a state is which words, from the first it was
+// walked from on, begin a line there; a bounded table keeps that for the
+// states met most lately (TKnownStates), so that a state walked again tries
+// no word in vain and a dead end is walked about once however many lines
+// lead to it. Beyond that table the walk keeps only its path: per word of
+// the line, the words that fit the letters left there.
 class TPhraseLister {
  public:
   TPhraseLister(std::vector<TCandidate> candidates, std::vector<std::string> with,
                 const TLetterCounts& left, std::size_t mostWords, const TPhraseQuery& query,
-                const TPhraseVisitor& visit)
+                const TPhraseVisitor& visit, const TPhraseWait& wait)
       : candidates_(std::move(candidates)),
         with_(std::move(with)),
         distinct_(query.distinct),
         shortest_(std::max<std::size_t>(query.shortest, 1)),
-        visit_(visit) {
-    std::uint64_t weight = 1;
-    for (int letter = 0; letter < kLetters; ++letter) {
-      weights_[letter] = weight;
-      weight *= std::uint64_t{left.count[static_cast<std::size_t>(letter)]} + 1;
+        keys_(left),
+        visit_(visit),
+        wait_(wait) {
+    const auto count = static_cast<std::uint32_t>(candidates_.size());
+    letterKeys_.reserve(count);
+    fitting_.reserve(count);
+    for (std::uint32_t j = 0; j < count; ++j) {
+      letterKeys_.push_back(keys_.Of(candidates_[j].lanes));
+      fitting_.push_back({candidates_[j].lanes, candidates_[j].mask,
+                          static_cast<std::uint32_t>(candidates_[j].length)});
     }
-    radix_ = weight;
-    for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
-      const std::uint64_t key = LettersKey(candidates_[j].lanes);
-      const auto [group, added] = sameLetters_.emplace(key, groups_.size());
-      if (added) {
-        groups_.push_back({candidates_[j].lanes, key, candidates_[j].length, {}});
-      }
-      groups_[group->second].words.push_back(j);
+    // The candidates of each set of letters, chained in order from the
+    // first, which a table open to probing finds by the letters' key.
+    std::size_t heads = 2;
+    while (heads < 2 * std::size_t{count}) heads *= 2;
+    heads_.assign(heads, {0, kNone});
+    nextSame_.assign(count, kNone);
+    for (std::uint32_t j = count; j-- > 0;) {
+      THead& head = HeadOf(letterKeys_[j]);
+      head.key = letterKeys_[j] + 1;
+      nextSame_[j] = head.first;
+      head.first = j;
     }
-    chosen_.reserve(mostWords);
     const TLanes lanes(left);
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
       return;
     }
     if (mostWords == 0) return;
-    std::vector<std::uint32_t> all(groups_.size());
-    for (std::uint32_t g = 0; g < all.size(); ++g) all[g] = g;
-    Walk(StateOf(lanes, LettersKey(lanes), left.Total(), mostWords, all), 0);
+    fits_.resize(mostWords + 1);
+    live_.resize(mostWords + 1);
+    std::vector<std::uint32_t> all(candidates_.size());
+    for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
+    Walk(lanes, keys_.Of(lanes), left.Total(), mostWords, 0, all, 0);
   }
 
  private:
-  struct TState;
-  // A word that can come next in a state, the state it leaves (null when it
-  // uses up the letters), and where the words that may follow it begin in
-  // that state's next words.
-  struct TNext {
-    std::uint32_t word;
-    std::uint32_t from;
-    const TState* after;
-  };
-  struct TState {
-    std::vector<TNext> next;  // in dictionary order
-  };
-
-  // The state of letters `left` (`total` of them, of key `letters`) with at
-  // most `words` words to come; made, with its next words, on first need.
-  // `fitting` holds (at least) the groups that fit `left`. Words of the same
-  // letters leave the same state, so each group is tried once.
-  const TState* StateOf(const TLanes& left, std::uint64_t letters, std::size_t total,
-                        std::size_t words, const std::vector<std::uint32_t>& fitting) {
+  // Prints every line that goes on from the letters `left` (`total` of them,
+  // of key `letters`) with at most `words` words, each from candidate `from`
+  // on; `fitting` holds, in order, at least every candidate from `from` on
+  // that fits (those before `from` are passed over). `depth` words are
+  // chosen. True when it printed a line.
+  bool Walk(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
+            std::uint32_t from, std::span<const std::uint32_t> fitting, std::size_t depth) {
     // More words than the letters allow change nothing.
     words = std::min(words, total / shortest_);
-    const std::uint64_t key = letters + radix_ * words;
-    if (const auto known = states_.find(key); known != states_.end()) return known->second.get();
-    auto state = std::make_unique<TState>();
-    if (words == 1) {
-      // The last word: one with exactly the letters left.
-      if (const auto same = sameLetters_.find(letters); same != sameLetters_.end()) {
-        for (const std::uint32_t j : groups_[same->second].words) {
-          state->next.push_back({j, 0, nullptr});
+    if (words == 0) return false;
+    if (words == 1) return LastWord(letters, from);
+    const std::uint64_t state = keys_.State(letters, words);
+    std::vector<std::uint32_t>& fits = fits_[depth];
+    fits.clear();
+    if (const TKnownStates::TSlot* known = known_.Find(state);
+        known != nullptr && known->from <= from) {
+      // Each of these words is known to begin some line here.
+      const std::span<const std::uint32_t> live = known_.Words(*known);
+      fits.assign(std::lower_bound(live.begin(), live.end(), from), live.end());
+      for (std::size_t i = 0; i < fits.size() && going_; ++i) {
+        // The candidates of the words after it are found only when needed.
+        Take(left, letters, total, words, fits[i], fitting, depth);
+      }
+      return !fits.empty();
+    }
+    // The candidates that fit, and what they can do together.
+    fitting = fitting.subspan(static_cast<std::size_t>(
+        std::lower_bound(fitting.begin(), fitting.end(), from) - fitting.begin()));
+    std::uint32_t covered = 0;
+    std::size_t longest = 0;
+    for (const std::uint32_t j : fitting) {
+      const TFitting& word = fitting_[j];
+      if (!left.Fits(word.lanes)) continue;
+      fits.push_back(j);
+      covered |= word.mask;
+      longest = std::max<std::size_t>(longest, word.length);
+    }
+    if (!Work(fitting.size())) return false;
+    std::vector<std::uint32_t>& live = live_[depth];
+    live.clear();
+    // Every letter left needs a word that holds it, and the words to come
+    // cannot hold more letters than `words` of the longest.
+    if ((covered & left.Mask()) == left.Mask() && total <= words * longest) {
+      for (std::size_t i = 0; i < fits.size() && going_; ++i) {
+        const std::uint32_t j = fits[i];
+        const std::size_t restTotal = total - fitting_[j].length;
+        const std::uint32_t next = distinct_ ? j + 1 : j;
+        // A dead end known already is passed over before the line takes
+        // the word.
+        if (restTotal != 0) {
+          const std::size_t restWords = std::min(words - 1, restTotal / shortest_);
+          if (restWords == 0) continue;
+          const std::uint64_t restLetters = letters - letterKeys_[j];
+          if (restWords == 1 ? !HasLastWord(restLetters, next)
+                             : known_.Dead(keys_.State(restLetters, restWords), next)) {
+            continue;
+          }
+        }
+        // fits_[depth] stays as it is while the walk goes deeper.
+        const std::size_t after = distinct_ ? i + 1 : i;
+        if (Take(left, letters, total, words, j,
+                 std::span<const std::uint32_t>(fits_[depth]).subspan(after), depth)) {
+          live.push_back(j);
         }
       }
-      return states_.emplace(key, std::move(state)).first->second.get();
     }
-    std::vector<std::uint32_t> fits;
-    std::size_t longest = 0;  // of the words in `fits`
-    if (words > 1) {
-      for (const std::uint32_t g : fitting) {
-        if (!left.Fits(groups_[g].lanes)) continue;
-        fits.push_back(g);
-        longest = std::max(longest, groups_[g].length);
-      }
-    }
-    for (const std::uint32_t g : fits) {
-      const TGroup& group = groups_[g];
-      const TLanes rest = left.Minus(group.lanes);
-      if (rest.Empty()) {
-        for (const std::uint32_t j : group.words) state->next.push_back({j, 0, nullptr});
-        continue;
-      }
-      const std::uint64_t restLetters = letters - group.key;
-      const std::size_t restTotal = total - group.length;
-      // The words still to come cannot hold more letters than this.
-      if (restTotal > (words - 1) * longest) continue;
-      // A last word needs a candidate of exactly those letters; most lack one.
-      if (std::min(words - 1, restTotal / shortest_) == 1 && !sameLetters_.contains(restLetters)) {
-        continue;
-      }
-      const TState* after = StateOf(rest, restLetters, restTotal, words - 1, fits);
-      for (const std::uint32_t j : group.words) {
-        // Whether words from j on (after j, with distinct words) can finish it.
-        const std::uint32_t follower = j + (distinct_ ? 1 : 0);
-        const auto from = std::lower_bound(
-            after->next.begin(), after->next.end(), follower,
-            [](const TNext& next, std::uint32_t word) { return next.word < word; });
-        if (from == after->next.end()) break;
-        state->next.push_back({j, static_cast<std::uint32_t>(from - after->next.begin()), after});
-      }
-    }
-    std::sort(state->next.begin(), state->next.end(),
-              [](const TNext& a, const TNext& b) { return a.word < b.word; });
-    return states_.emplace(key, std::move(state)).first->second.get();
+    // A walk cut short has not seen every line.
+    if (going_) known_.Keep(state, from, live);
+    return !live.empty();
   }
 
-  std::uint64_t LettersKey(const TLanes& lanes) const {
-    std::uint64_t key = 0;
-    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
-    return key;
-  }
-
-  // Prints every line that goes on from `state` with its next words from
-  // entry `from` on.
-  void Walk(const TState* state, std::uint32_t from) {
+  // Puts candidate `j` next in the line and prints the lines that go on
+  // from there (see Walk); true when there are any.
+  bool Take(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
+            std::uint32_t j, std::span<const std::uint32_t> fitting, std::size_t depth) {
+    const TFitting& word = fitting_[j];
     const std::size_t lineSize = line_.size();
-    for (auto next = state->next.begin() + from; next != state->next.end() && going_; ++next) {
-      chosen_.push_back(next->word);
+    chosen_.push_back(j);
+    if (!line_.empty()) line_ += ' ';
+    line_ += candidates_[j].capitals;
+    bool printed = true;
+    if (word.length == total) {
+      if (with_.empty()) {
+        going_ = visit_(line_);
+      } else {
+        Emit();
+      }
+    } else {
+      printed = Walk(left.Minus(word.lanes), letters - letterKeys_[j], total - word.length,
+                     words - 1, distinct_ ? j + 1 : j, fitting, depth + 1);
+    }
+    line_.resize(lineSize);
+    chosen_.pop_back();
+    return printed;
+  }
+
+  // The first candidate of exactly `letters`, or kNone.
+  struct THead {
+    std::uint64_t key;  // plus 1; 0 when empty
+    std::uint32_t first;
+  };
+  static constexpr std::uint32_t kNone = UINT32_MAX;
+  THead& HeadOf(std::uint64_t letters) {
+    const std::size_t mask = heads_.size() - 1;
+    std::size_t h = static_cast<std::size_t>((letters * 0x9E3779B97F4A7C15u) >> 20) & mask;
+    while (heads_[h].key != 0 && heads_[h].key != letters + 1) h = (h + 1) & mask;
+    return heads_[h];
+  }
+  std::uint32_t FirstOf(std::uint64_t letters, std::uint32_t from) {
+    std::uint32_t j = HeadOf(letters).first;
+    while (j != kNone && j < from) j = nextSame_[j];
+    return j;
+  }
+
+  // Whether one word of exactly `letters` comes from candidate `from` on.
+  bool HasLastWord(std::uint64_t letters, std::uint32_t from) {
+    return FirstOf(letters, from) != kNone;
+  }
+
+  // The lines that end with one word of exactly `letters`, from candidate
+  // `from` on.
+  bool LastWord(std::uint64_t letters, std::uint32_t from) {
+    bool printed = false;
+    const std::size_t lineSize = line_.size();
+    for (std::uint32_t j = FirstOf(letters, from); j != kNone && going_; j = nextSame_[j]) {
+      printed = true;
+      chosen_.push_back(j);
       if (!line_.empty()) line_ += ' ';
-      line_ += candidates_[next->word].capitals;
-      if (next->after != nullptr) {
-        Walk(next->after, next->from);
-      } else if (with_.empty()) {
+      line_ += candidates_[j].capitals;
+      if (with_.empty()) {
         going_ = visit_(line_);
       } else {
         Emit();
@@ -263,6 +390,17 @@ class TPhraseLister {
       line_.resize(lineSize);
       chosen_.pop_back();
     }
+    return printed;
+  }
+
+  // Counts `steps` of work; false once the search is to stop.
+  bool Work(std::size_t steps) {
+    work_ += steps;
+    if (work_ >= kWorkBetweenWaits) {
+      work_ = 0;
+      if (wait_ && !wait_()) going_ = false;
+    }
+    return going_;
   }
 
   // Hands the line of the chosen words, with the --with words among them in
@@ -284,30 +422,94 @@ class TPhraseLister {
     withLine_ += word;
   }
 
+  // What the walk has learnt of the states met most lately, in bounded
+  // memory (when the table or its store fills, it starts again empty): the
+  // words from some word on that begin a line in a state, so that walking
+  // the state again tries no word in vain, and a dead end is walked about
+  // once however many lines lead to it.
+  class TKnownStates {
+   public:
+    struct TSlot {
+      std::uint64_t state = 0;  // plus 1; 0 when empty
+      std::uint32_t from = 0;   // the words kept are those from this on
+      std::uint32_t at = 0;
+      std::uint32_t size = 0;
+    };
+
+    TKnownStates() : slots_(kSlots) { store_.reserve(kStore); }
+
+    // What is known of `state`, or null; valid until the next Keep.
+    const TSlot* Find(std::uint64_t state) const {
+      for (std::size_t s = Slot(state);; s = (s + 1) & (kSlots - 1)) {
+        const TSlot& slot = slots_[s];
+        if (slot.state == 0) return nullptr;
+        if (slot.state == state + 1) return &slot;
+      }
+    }
+    std::span<const std::uint32_t> Words(const TSlot& slot) const {
+      return std::span<const std::uint32_t>(store_).subspan(slot.at, slot.size);
+    }
+    // Whether `state` is known to have no line from word `from` on.
+    bool Dead(std::uint64_t state, std::uint32_t from) const {
+      const TSlot* slot = Find(state);
+      if (slot == nullptr || slot->from > from) return false;
+      const std::span<const std::uint32_t> live = Words(*slot);
+      return std::lower_bound(live.begin(), live.end(), from) == live.end();
+    }
+    // Keeps `live`, the words from `from` on that begin a line in `state`.
+    void Keep(std::uint64_t state, std::uint32_t from, const std::vector<std::uint32_t>& live) {
+      if (live.size() > kStore / 8) return;
+      if (used_ + 1 > kSlots / 2 || store_.size() + live.size() > kStore) {
+        slots_.Clear();
+        store_.clear();
+        used_ = 0;
+      }
+      std::size_t s = Slot(state);
+      while (slots_[s].state != 0 && slots_[s].state != state + 1) s = (s + 1) & (kSlots - 1);
+      if (slots_[s].state == 0) ++used_;
+      slots_[s] = {state + 1, from, static_cast<std::uint32_t>(store_.size()),
+                   static_cast<std::uint32_t>(live.size())};
+      store_.insert(store_.end(), live.begin(), live.end());
+    }
+
+   private:
+    // 12 MiB of slots and 16 MiB of words.
+    static constexpr std::size_t kSlots = std::size_t{1} << 19;
+    static constexpr std::size_t kStore = std::size_t{1} << 22;
+    static std::size_t Slot(std::uint64_t state) {
+      return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> 45);
+    }
+
+    TZeroedTable<TSlot> slots_;
+    std::vector<std::uint32_t> store_;
+    std::size_t used_ = 0;
+  };
+
   const std::vector<TCandidate> candidates_;
   const std::vector<std::string> with_;
   const bool distinct_;
   const std::size_t shortest_;
+  const TLettersKeys keys_;
   const TPhraseVisitor& visit_;
-  // A state's key: the letters left in mixed radix, each letter's digit
-  // running to its count in the phrase, then the words to come times the
-  // product of the radixes (at most 64 letters, so it all fits 64 bits).
-  std::uint64_t weights_[kLetters];
-  std::uint64_t radix_ = 1;
-  std::unordered_map<std::uint64_t, std::unique_ptr<TState>> states_;
-  // The candidates of one set of letters, in order.
-  struct TGroup {
+  const TPhraseWait& wait_;
+  std::vector<std::uint64_t> letterKeys_;  // of each candidate
+  // What the walk tests of each candidate, close together.
+  struct TFitting {
     TLanes lanes;
-    std::uint64_t key;
-    std::size_t length;
-    std::vector<std::uint32_t> words;
+    std::uint32_t mask;
+    std::uint32_t length;
   };
-  std::vector<TGroup> groups_;  // in the order of their first words
-  // The group of each set of letters, by its key.
-  std::unordered_map<std::uint64_t, std::uint32_t> sameLetters_;
+  std::vector<TFitting> fitting_;
+  // Where the candidates of each set of letters begin (see the constructor).
+  std::vector<THead> heads_;
+  std::vector<std::uint32_t> nextSame_;  // the next candidate of the same letters
+  TKnownStates known_;
+  std::vector<std::vector<std::uint32_t>> fits_;  // per depth
+  std::vector<std::vector<std::uint32_t>> live_;  // per depth
   std::vector<std::uint32_t> chosen_;
   std::string line_;      // the chosen words, as Walk goes
   std::string withLine_;  // the chosen words and the --with words
+  std::size_t work_ = 0;
   bool going_ = true;
 };
 
@@ -316,48 +518,47 @@ TPhraseCount SaturatingSum(TPhraseCount a, TPhraseCount b) {
   return sum < a ? ~TPhraseCount{0} : sum;
 }
 
+// Counts by number of words, entry k for k words.
+using TCounts = std::vector<TPhraseCount>;
+
 // Counts the multisets of candidates that use up a set of letters, by the
-// number of words, memoised by the letters left. Of the letters left, the
-// one fewest candidates hold (in a fixed order) must be used up by words
-// that hold it; those words, chosen as a multiset, leave letters that no
-// longer include it, whose count is memoised in turn. A word thus belongs to
-// the step of the first of its letters in that order, so each multiset is
-// counted once.
+// number of words, memoised by the letters left (see AddByLetter). Sets of
+// distinct words are counted another way: any letter left must be used up
+// by words that hold it, and choosing those words as a set (in the order of
+// the candidates, so that each comes once) leaves letters without it, whose
+// count is memoised in turn; the letter chosen is the one whose holders are
+// the fewest to combine, about (its holders) ^ (its count left).
 class TPhraseCounter {
  public:
   TPhraseCounter(const std::vector<TCandidate>& candidates, const TLetterCounts& left,
-                 std::size_t mostWords, bool distinct)
-      : mostWords_(mostWords), distinct_(distinct) {
-    int holders[kLetters] = {};
+                 std::size_t mostWords, bool distinct, const TCountWait& wait)
+      : mostWords_(mostWords), distinct_(distinct), keys_(left), wait_(wait) {
     for (const TCandidate& word : candidates) {
       for (int letter = 0; letter < kLetters; ++letter) {
-        holders[letter] += (word.mask >> letter) & 1;
+        if (((word.mask >> letter) & 1) != 0) {
+          holders_[letter].push_back({word.lanes, keys_.Of(word.lanes), word.length});
+        }
       }
       longest_ = std::max(longest_, word.length);
       shortest_ = std::min(shortest_, word.length);
+      wordKeys_.push_back(keys_.Of(word.lanes));
     }
-    for (int letter = 0; letter < kLetters; ++letter) order_[letter] = letter;
-    std::stable_sort(order_, order_ + kLetters,
-                     [&](int a, int b) { return holders[a] < holders[b]; });
-    // The memo's key: the letters left in mixed radix, each letter's digit
-    // running to its count in the phrase, then the words a line may still
-    // take times the product of the radixes (at most 64 letters in all, so
-    // it all fits 64 bits).
-    std::uint64_t weight = 1;
+    std::sort(wordKeys_.begin(), wordKeys_.end());
     for (int letter = 0; letter < kLetters; ++letter) {
-      weights_[letter] = weight;
-      weight *= std::uint64_t{left.count[static_cast<std::size_t>(letter)]} + 1;
-    }
-    radix_ = weight;
-    for (const TCandidate& word : candidates) {
-      int first = 0;
-      while (((word.mask >> order_[first]) & 1) == 0) ++first;
-      steps_[order_[first]].push_back({word.lanes, KeyOf(word.lanes), word.length});
+      weight_[letter] = std::log(static_cast<double>(holders_[letter].size()) + 1);
     }
   }
 
-  std::vector<TPhraseCount> Count(const TLanes& left, std::size_t total) {
-    return CountLeft(left, KeyOf(left), total, mostWords_);
+  TCounts Count(const TLanes& left, std::size_t total) {
+    root_ = true;
+    TCounts counts(std::min(mostWords_, total / shortest_) + 1);
+    if (left.Empty()) {
+      counts[0] = 1;
+      return counts;
+    }
+    const TPhraseCount* known = CountLeft(left, keys_.Of(left), total, counts.size() - 1);
+    if (known != nullptr) AddKnown(known, counts, 0);
+    return counts;
   }
 
  private:
@@ -367,77 +568,238 @@ class TPhraseCounter {
     std::size_t length;
   };
 
-  std::uint64_t KeyOf(const TLanes& lanes) const {
-    std::uint64_t key = 0;
-    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
-    return key;
-  }
-
-  // Entry k, for k up to `words`: the multisets of k words that use up
-  // `left` (`total` letters, of key `key`).
-  const std::vector<TPhraseCount>& CountLeft(const TLanes& left, std::uint64_t key,
-                                             std::size_t total, std::size_t words) {
-    // More words than the letters allow change nothing.
+  // The multisets of at most `words` words that use up `left` (`total`
+  // letters, of key `letters`), as the memo keeps them (see TMemo); null
+  // when there are none.
+  const TPhraseCount* CountLeft(const TLanes& left, std::uint64_t letters, std::size_t total,
+                                std::size_t words) {
     words = std::min(words, total / shortest_);
-    const std::uint64_t memoKey = key + radix_ * words;
-    if (const auto known = memo_.find(memoKey); known != memo_.end()) return known->second;
-    std::vector<TPhraseCount> counts(words + 1);
-    if (left.Empty()) {
-      counts[0] = 1;
-    } else {
-      int letter = 0;
+    // The words still to come cannot hold more letters than this.
+    if (words == 0 || total > words * longest_) return nullptr;
+    if (words == 1) {
+      // One word of exactly these letters.
+      const auto same = std::equal_range(wordKeys_.begin(), wordKeys_.end(), letters);
+      if (same.first == same.second) return nullptr;
+      oneWord_[0] = (TPhraseCount{1} << 32) | 1;
+      oneWord_[1] = static_cast<TPhraseCount>(same.second - same.first);
+      return oneWord_;
+    }
+    const TMemo::TKey key{keys_.State(letters, words), 0};
+    if (const TPhraseCount* known = memo_.Find(key)) return known;
+    TCounts counts(words + 1);
+    const bool root = root_;
+    root_ = false;
+    if (distinct_) {
+      int letter = -1;
+      double cost = 0;
       for (int i = 0; i < kLetters; ++i) {
-        if (left.Count(order_[i]) != 0) {
-          letter = order_[i];
-          break;
+        const unsigned count = left.Count(i);
+        if (count == 0) continue;
+        if (letter < 0 || count * weight_[i] < cost) {
+          letter = i;
+          cost = count * weight_[i];
         }
       }
-      UseUp(letter, left, key, total, 0, 0, counts);
+      UseUp(letter, left, letters, total, 0, 0, counts, root);
+    } else {
+      AddByLetter(left, letters, total, counts, root);
     }
-    return memo_.emplace(memoKey, std::move(counts)).first->second;
+    return memo_.Keep(key, counts);
+  }
+
+  // Sets `counts` to the multisets that use up `left`, by a letter L that it
+  // holds: summed over the multisets, the L of their words (each word
+  // counted as often as it comes) is the L of `left`. Summed the other way,
+  // over each word w and each t from 1 on, the multisets that hold w at
+  // least t times are the multisets of `left` less t w, each with its w's
+  // L. So L(left) * count(left) = the sum over words w and t >= 1 of L(w) *
+  // count(left - t w), with t more words: a pass over L's holders, without
+  // choosing them in combination.
+  void AddByLetter(const TLanes& left, std::uint64_t letters, std::size_t total, TCounts& counts,
+                   bool root) {
+    const std::size_t words = counts.size() - 1;
+    int letter = -1;
+    for (int i = 0; i < kLetters; ++i) {
+      if (left.Count(i) == 0) continue;
+      if (letter < 0 || holders_[i].size() < holders_[letter].size()) letter = i;
+    }
+    const std::vector<TWord>& holders = holders_[letter];
+    if (root) progress_.of = holders.size();
+    for (std::size_t i = 0; i < holders.size(); ++i) {
+      const TWord& word = holders[i];
+      const unsigned weight = word.lanes.Count(letter);
+      TLanes rest = left;
+      std::uint64_t restLetters = letters;
+      std::size_t restTotal = total;
+      for (std::size_t t = 1; t <= words && rest.Fits(word.lanes); ++t) {
+        rest = rest.Minus(word.lanes);
+        restLetters -= word.key;
+        restTotal -= word.length;
+        if (rest.Empty()) {
+          counts[t] = SaturatingSum(counts[t], weight);
+        } else if (const TPhraseCount* known = CountLeft(rest, restLetters, restTotal, words - t)) {
+          AddKnown(known, counts, t, weight);
+        }
+      }
+      if (root) {
+        progress_.done = i + 1;
+        progress_.counted = 0;
+        for (const TPhraseCount count : counts) {
+          progress_.counted = SaturatingSum(progress_.counted, count / left.Count(letter));
+        }
+      }
+    }
+    Work(holders.size());
+    for (TPhraseCount& count : counts) {
+      if (count != ~TPhraseCount{0}) count /= left.Count(letter);
+    }
   }
 
   // Adds to `counts` (one entry per number of words) the multisets that use
-  // up `left`, whose first `taken` words (from the step of `letter`) are
-  // chosen, going on from that step's word `from`.
-  void UseUp(int letter, const TLanes& left, std::uint64_t key, std::size_t total, std::size_t from,
-             std::size_t taken, std::vector<TPhraseCount>& counts) {
+  // up `left`, whose first `taken` words (holders of `letter`) are chosen,
+  // going on from that letter's holder `from`.
+  void UseUp(int letter, const TLanes& left, std::uint64_t letters, std::size_t total,
+             std::size_t from, std::size_t taken, TCounts& counts, bool root) {
     const std::size_t words = counts.size() - 1;
     if (left.Count(letter) == 0) {
-      const std::vector<TPhraseCount>& rest = CountLeft(left, key, total, words - taken);
-      for (std::size_t k = 0; k < rest.size(); ++k) {
-        counts[k + taken] = SaturatingSum(counts[k + taken], rest[k]);
+      if (left.Empty()) {
+        counts[taken] = SaturatingSum(counts[taken], 1);
+      } else if (const TPhraseCount* known = CountLeft(left, letters, total, words - taken)) {
+        AddKnown(known, counts, taken);
       }
       return;
     }
     // The words still to come cannot hold more letters than this.
-    if (total > (words - taken) * longest_) return;
-    const std::vector<TWord>& step = steps_[letter];
-    for (std::size_t i = from; i < step.size(); ++i) {
-      if (!left.Fits(step[i].lanes)) continue;
-      UseUp(letter, left.Minus(step[i].lanes), key - step[i].key, total - step[i].length,
-            distinct_ ? i + 1 : i, taken + 1, counts);
+    if (taken == words || total > (words - taken) * longest_) return;
+    const std::vector<TWord>& holders = holders_[letter];
+    if (root) progress_.of = holders.size();
+    for (std::size_t i = from; i < holders.size(); ++i) {
+      if (left.Fits(holders[i].lanes)) {
+        UseUp(letter, left.Minus(holders[i].lanes), letters - holders[i].key,
+              total - holders[i].length, distinct_ ? i + 1 : i, taken + 1, counts, false);
+      }
+      if (root) {
+        progress_.done = i + 1;
+        progress_.counted = 0;
+        for (const TPhraseCount count : counts) {
+          progress_.counted = SaturatingSum(progress_.counted, count);
+        }
+      }
+    }
+    Work(holders.size() - from);
+  }
+
+  // Adds `known`, as the memo keeps it, to `into` from entry `taken` on.
+  // (times `weight`, at most 64).
+  static void AddKnown(const TPhraseCount* known, TCounts& into, std::size_t taken,
+                       unsigned weight = 1) {
+    const auto first = static_cast<std::size_t>(known[0] >> 32);
+    const auto size = static_cast<std::size_t>(known[0] & 0xFFFFFFFFu);
+    for (std::size_t k = 0; k < size; ++k) {
+      const TPhraseCount count = known[1 + k];
+      // Below 2^120, a count times at most 64 cannot overflow.
+      const TPhraseCount times = weight == 1                         ? count
+                                 : count >> 120 == 0                 ? count * weight
+                                 : count > ~TPhraseCount{0} / weight ? ~TPhraseCount{0}
+                                                                     : count * weight;
+      into[taken + first + k] = SaturatingSum(into[taken + first + k], times);
     }
   }
 
+  void Work(std::size_t steps) {
+    work_ += steps;
+    if (work_ >= kWorkBetweenWaits) {
+      work_ = 0;
+      if (wait_) wait_(progress_);
+    }
+  }
+
+  // The counts of the states met most lately, in bounded memory: when the
+  // table or its store of counts fills, it starts again empty. A state's
+  // counts are kept as a header (the first entry kept in the high 32 bits,
+  // the number kept in the low ones) and the entries from the first not 0 to
+  // the last not 0.
+  class TMemo {
+   public:
+    struct TKey {
+      std::uint64_t state;
+      std::uint32_t from;
+    };
+    TMemo() : slots_(kSlots) { store_.reserve(kStore); }
+
+    const TPhraseCount* Find(const TKey& key) const {
+      for (std::size_t s = Slot(key);; s = (s + 1) & (kSlots - 1)) {
+        const TSlot& slot = slots_[s];
+        if (slot.at == 0) return nullptr;
+        if (slot.state == key.state && slot.from == key.from) return &store_[slot.at - 1];
+      }
+    }
+    // Keeps `counts` for `key` (not kept yet) and returns them as kept.
+    const TPhraseCount* Keep(const TKey& key, const TCounts& counts) {
+      std::size_t first = 0;
+      std::size_t last = counts.size();
+      while (first < last && counts[first] == 0) ++first;
+      while (last > first && counts[last - 1] == 0) --last;
+      if (used_ + 1 > kSlots / 2 || store_.size() + 1 + (last - first) > kStore) {
+        slots_.Clear();
+        store_.clear();
+        used_ = 0;
+      }
+      std::size_t s = Slot(key);
+      while (slots_[s].at != 0) s = (s + 1) & (kSlots - 1);
+      slots_[s] = {key.state, key.from, static_cast<std::uint32_t>(store_.size() + 1)};
+      ++used_;
+      store_.push_back((TPhraseCount{first} << 32) | (last - first));
+      store_.insert(store_.end(), counts.begin() + static_cast<std::ptrdiff_t>(first),
+                    counts.begin() + static_cast<std::ptrdiff_t>(last));
+      return &store_[slots_[s].at - 1];
+    }
+
+   private:
+    struct TSlot {
+      std::uint64_t state = 0;
+      std::uint32_t from = 0;
+      std::uint32_t at = 0;  // where its counts begin in the store, plus 1; 0 when empty
+    };
+    // 16 MiB of slots and 32 MiB of counts.
+    static constexpr std::size_t kSlots = std::size_t{1} << 20;
+    static constexpr std::size_t kStore = std::size_t{2} << 20;
+    static std::size_t Slot(const TKey& key) {
+      const std::uint64_t mixed =
+          (key.state ^ (std::uint64_t{key.from} << 40)) * 0x9E3779B97F4A7C15u;
+      return static_cast<std::size_t>(mixed >> 44);
+    }
+
+    TZeroedTable<TSlot> slots_;
+    std::vector<TPhraseCount> store_;
+    std::size_t used_ = 0;
+  };
+
   const std::size_t mostWords_;
   const bool distinct_;
+  const TLettersKeys keys_;
+  const TCountWait& wait_;
   std::size_t longest_ = 0;
   std::size_t shortest_ = kLongestPhrase;
-  int order_[kLetters];
-  std::uint64_t weights_[kLetters];
-  std::uint64_t radix_ = 1;
-  std::vector<TWord> steps_[kLetters];
-  std::unordered_map<std::uint64_t, std::vector<TPhraseCount>> memo_;
+  // The candidates that hold each letter, in order, and the log of their
+  // number plus 1.
+  std::vector<TWord> holders_[kLetters];
+  double weight_[kLetters];
+  std::vector<std::uint64_t> wordKeys_;  // of every candidate's letters, sorted
+  TPhraseCount oneWord_[2];              // the count of one word, as the memo keeps it
+  TMemo memo_;
+  TCountProgress progress_;
+  std::size_t work_ = 0;
+  bool root_ = false;
 };
 
 }  // namespace
 
-void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query,
-                   const TPhraseVisitor& visit) {
+void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit,
+                   const TPhraseWait& wait) {
   const TLetterCounts left = LettersLeft(query);
   TPhraseLister(Candidates(store, query, left), WithCapitals(query), left, MostWords(query, left),
-                query, visit);
+                query, visit, wait);
 }
 
 std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query) {
@@ -449,10 +811,11 @@ std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery
   return lines;
 }
 
-std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query) {
+std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query,
+                                       const TCountWait& wait) {
   const TLetterCounts left = LettersLeft(query);
   const std::size_t mostWords = MostWords(query, left);
-  TPhraseCounter counter(Candidates(store, query, left), left, mostWords, query.distinct);
+  TPhraseCounter counter(Candidates(store, query, left), left, mostWords, query.distinct, wait);
   const std::vector<TPhraseCount> counts = counter.Count(TLanes(left), left.Total());
   // Entry k of the dictionary words' counts is a line of k + |with| words.
   std::vector<TPhraseCount> lines(query.with.size() + counts.size());

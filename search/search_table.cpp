@@ -7,6 +7,8 @@
 
 #include "search/search_table.h"
 
+#include <climits>
+
 #include "search/anagram.h"
 #include "search/contains.h"
 #include "search/phrases.h"
@@ -208,6 +210,25 @@ constexpr TFieldSpec kPhrasesFields[] = {
      .highest = 255,
      .byDefault = 1,
      .help = "Shortest dictionary word to use (default 1)"},
+    {.id = "max-length",
+     .label = "N",
+     .title = "Longest word",
+     .kind = Number,
+     .lowest = 1,
+     .highest = 255,
+     .byDefault = 255,
+     .help = "Longest dictionary word to use",
+     .manual = "The longest dictionary word to use; by default no limit. Less than "
+               "*--min-length* is refused."},
+    {.id = "limit",
+     .label = "N",
+     .title = "Most lines",
+     .kind = Number,
+     .lowest = 1,
+     .highest = UINT_MAX,
+     .byDefault = UINT_MAX,
+     .help = "Stop after N lines",
+     .manual = "Stop after _N_ lines (1 or more), with exit status 0."},
     {.id = "with",
      .label = "WORD",
      .title = "With the words",
@@ -418,18 +439,31 @@ constexpr TSearchSpec kSearches[] = {
                 "exactly the letters of PHRASE (all its arguments; other characters are\n"
                 "ignored), once each: its words in capitals and dictionary order, the\n"
                 "lines in dictionary order. A word may come more than once. PHRASE has\n"
-                "at most 64 letters:",
+                "at most 64 letters. Each line is printed as soon as it is found, so a\n"
+                "long phrase starts at once (its listing may never end; stop it with\n"
+                "--limit, | head or Ctrl-C):",
      .manual = "Print every multiset of dictionary words whose letters, taken\n"
                "together, are exactly the letters of _PHRASE_: its arguments joined,\n"
                "of which only the letters count (at most 64). A word may appear more\n"
                "than once. Each multiset comes once, as its words in capitals and\n"
                "dictionary order joined by single spaces, and the lines come in\n"
-               "dictionary order, comparing word by word. The output may run to\n"
-               "millions of lines; it stops quietly when the reader closes the pipe.\n"
+               "dictionary order, comparing word by word. Each line is printed as soon\n"
+               "as it is found, and no line is kept: a long phrase shows its first\n"
+               "lines at once, in some tens of megabytes of memory beyond the\n"
+               "dictionary's, though its listing may never end (36 letters have more\n"
+               "lines than could ever be listed). It stops quietly when the reader\n"
+               "closes the pipe, after *--limit* lines, and at once on Ctrl-C. Options\n"
+               "that few lines fit (such as *--words 12* on 36 letters) can make the\n"
+               "first line slow to find.\n"
                "With *--count*, no lines but how many there would be for each number\n"
                "of words that has any (\"2 words: 399\"), then \"total: _N_\", counted\n"
-               "over letter counts without being listed, so it answers at once where\n"
-               "the listing would run to billions of lines.",
+               "over letter counts without being listed, sharing the count of the\n"
+               "letters left wherever lines meet, so it answers in moments where the\n"
+               "listing would run to billions of lines for phrases of up to about 20\n"
+               "letters. Longer phrases may take minutes or more, in bounded memory;\n"
+               "on a terminal, standard error shows how far the count has got at most\n"
+               "once a second (\"counted 1,234,567 so far; 12 of 85 first words\n"
+               "done\"), and the line is cleared at the end.",
      .fields = kPhrasesFields,
      .examples = kPhrasesExamples,
      .check = CheckPhrasesQuery,

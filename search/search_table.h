@@ -130,6 +130,7 @@ struct TQueryFault {
     LacksLetters,      // the phrase lacks letters of `piece`, a value of `field`
     TooManyValues,     // `count` values of `field`, more than `limit` (`other`)
     GivenTwice,        // `piece` is given twice in `field`, which `other` forbids
+    LessThan,          // the number of `field` is less than that of `other`
     OutOfRange,        // `count`, the number of `field`, lies outside its range
     NoAnswer,          // the search ran and found nothing where it must (a ladder)
   };
@@ -144,12 +145,28 @@ struct TQueryFault {
   bool blanks = false;  // NotLetter: '?' would have been taken
 };
 
+// How far a long search has got, for a front end to show while no answer
+// comes: `done` of `of` steps, and for a count, the number counted so far.
+struct TSearchProgress {
+  std::size_t done = 0;
+  std::size_t of = 0;
+  std::string counted{};  // in decimal digits; empty when the search counts nothing
+};
+
 // Where a search puts its answers. A search calls Answer with each answer
 // as it finds it, in the order it gives them, and asks Cancelled every so
 // often: a long search stops soon after either says so.
 class TAnswerSink {
  public:
   virtual ~TAnswerSink() = default;
+  // Called now and then (about every millisecond of work) by a search that
+  // may run long between answers, whether or not answers came: a front end
+  // shows what it has, or `progress`. False stops the search; by default,
+  // whether it was cancelled.
+  virtual bool Waiting(const TSearchProgress& progress) {
+    (void)progress;
+    return !Cancelled();
+  }
   // One answer to subject `subject` (an index into the query's Subjects();
   // 0 for a search of one subject); valid only during the call. False
   // stops the search.

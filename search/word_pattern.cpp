@@ -18,8 +18,9 @@ bool IsLetterBeyondAscii(std::string_view text, std::size_t at) {
   return DecodeCharacter(text, at, c) > 1 && IsUnicodeLetter(c);
 }
 
-constexpr std::uint32_t kVowels = (1u << ('a' - 'a')) | (1u << ('e' - 'a')) | (1u << ('i' - 'a')) |
-                                  (1u << ('o' - 'a')) | (1u << ('u' - 'a'));
+constexpr std::uint32_t kVowels = (1u << LetterNumber('a')) | (1u << LetterNumber('e')) |
+                                  (1u << LetterNumber('i')) | (1u << LetterNumber('o')) |
+                                  (1u << LetterNumber('u'));
 
 // One position of a pattern: its letters, and where the next one begins.
 struct TPosition {

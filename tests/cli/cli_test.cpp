@@ -17,6 +17,7 @@
 #include <poll.h>
 #include <pty.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -936,6 +937,148 @@ TEST(Cli, PhrasesStopQuietlyWhenTheReaderLeaves) {
   const TResult full = RunCli(dir, {"phrases", "-d", dic, "abcdefghij"}, WithStdout("/dev/full"));
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_NE(full.err.find("Cannot write standard output"), std::string::npos) << full.err;
+}
+
+// FNV-1a, 64 bits: enough to tell two outputs apart.
+std::uint64_t Fnv1a(std::string_view text) {
+  std::uint64_t hash = 0xcbf29ce484222325u;
+  for (const char c : text) {
+    hash ^= static_cast<unsigned char>(c);
+    hash *= 0x100000001b3u;
+  }
+  return hash;
+}
+
+// The walk that prints each line as it finds it gives the lines of the
+// search that made every state first, byte for byte: the outputs below are
+// that search's on Full.Dic (their line counts and FNV-1a hashes), and
+// those of the new options are its lines filtered.
+TEST(Cli, PhrasesPrintTheLinesOfBefore) {
+  TTempDir dir;
+  struct {
+    std::vector<std::string> args;
+    std::size_t lines;
+    std::uint64_t hash;
+  } const cases[] = {
+      {{"christmas", "eve"}, 2240517, 0xc50c495700a7a225u},
+      {{"--words", "3", "--min-length", "3", "christmas", "eve"}, 17082, 0x52383f36646ab60fu},
+      {{"--words", "3", "quorvel", "puzzle"}, 17, 0x2a0457273efa1307u},
+      {{"--distinct", "word", "ladder"}, 15874, 0xdd491d8f403e62b5u},
+      {{"--with", "drow", "word", "ladder"}, 243, 0x4dd520b8aed4a105u},
+      {{"--words", "2", "--min-length", "4", "eleven", "plus", "two"}, 8, 0xb420abf074be22a5u},
+      {{"--words", "3", "--min-length", "3", "william", "shakespeare"}, 33678, 0x32d9fe16386213ffu},
+      {{"--min-length", "4", "--words", "3", "tom", "marvolo", "riddle"},
+       1321,
+       0x5a154793ab1b3cdfu},
+      {{"--distinct", "--min-length", "3", "--words", "4", "eleven", "plus", "two"},
+       17357,
+       0xf60a6f748c72c7c2u},
+      {{"dormitory"}, 7365, 0x705ee0105864f468u},
+      {{"--words", "3", "--with", "dog", "dog", "god", "cat"}, 37, 0x6745d0027c300b91u},
+      {{"--with", "e", "--with", "h", "--with", "t", "lick", "the"}, 13, 0x6562e1253adaa4bfu},
+      {{"--distinct", "a", "a", "a", "a"}, 0, 0xcbf29ce484222325u},
+      {{"--min-length", "2", "--distinct", "--with", "zit", "--with", "q", "listen", "quiz"},
+       53,
+       0x6f2e9e295b3b3f65u},
+      {{"--words", "1", "Parliament"}, 1, 0xd9f9a3551beccac0u},
+      {{"--min-length", "4", "--words", "4", "the", "quick", "brown", "fox"},
+       19,
+       0x1264f52978469c62u},
+      {{"--count", "christmas", "eve"}, 12, 0xada79547f66c0596u},
+      {{"--count", "--words", "3", "--min-length", "3", "william", "shakespeare"},
+       3,
+       0x445f3068c3730410u},
+      {{"--count", "--distinct", "word", "ladder"}, 8, 0x985c82f418781e6du},
+      {{"--count", "--with", "drow", "--words", "4", "word", "ladder"}, 4, 0x394362ecbca42081u},
+      {{"--count", "--min-length", "2", "quorvel", "puzzle"}, 5, 0x7cafd9cd1685364eu},
+      {{"--count", "dormitory"}, 10, 0x9a8df20ed915fe67u},
+      {{"--count", "--distinct", "--min-length", "2", "--with", "ox", "the", "quick", "brown",
+        "fox"},
+       7,
+       0x12f11069b32be36bu},
+      {{"--limit", "3", "christmas", "eve"}, 3, 0xeca3742d87d0070fu},
+      {{"--max-length", "4", "christmas", "eve"}, 1805824, 0xc36c43bded5966fbu},
+      {{"--max-length", "3", "--words", "5", "dormitory"}, 3396, 0x5bbebfb40c001901u},
+      {{"--limit", "1000", "--max-length", "4", "christmas", "eve"}, 1000, 0x3bde73ff6cb4cb1du},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.args));
+    std::vector<std::string> args{"phrases", "-d", QUORVEL_FULL_DIC};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const TResult result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.err, "");
+    EXPECT_EQ(static_cast<std::size_t>(std::count(result.out.begin(), result.out.end(), '\n')),
+              c.lines);
+    EXPECT_EQ(Fnv1a(result.out), c.hash);
+  }
+}
+
+// A long phrase has more lines than any machine could list, and made every
+// state of its letters before the first; now the first line comes at once,
+// in little memory, and the reader's leaving ends the search.
+TEST(Cli, PhrasesOfALongPhraseStartAtOnceInLittleMemory) {
+  TTempDir dir;
+  // 36 letters.
+  const std::string phrase = "the quick brown fox jumps over the lazy dogs";
+#if defined(__SANITIZE_ADDRESS__)
+  // AddressSanitizer reserves terabytes of address space: the peak of
+  // resident memory is checked below instead.
+  const std::string limit;
+#else
+  const std::string limit = "ulimit -v 300000; ";
+#endif
+  for (const std::string options : {"", "--min-length 3 ", "--distinct --min-length 2 "}) {
+    SCOPED_TRACE(options);
+    const std::string script = dir.Write(
+        "head.sh", limit + std::string(QUORVEL_CLI_PATH) + " phrases -d " + QUORVEL_FULL_DIC + " " +
+                       options + "'" + phrase + "' 2>" + dir.File("err") + " | head -n 1\n");
+    const auto start = std::chrono::steady_clock::now();
+    FILE* pipe = ::popen(("sh " + script).c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buffer[256];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+    EXPECT_EQ(::pclose(pipe), 0);
+    const auto seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start);
+    EXPECT_LT(seconds.count(), 5.0);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_EQ(ReadAll(dir.File("err")), "");
+    if (options.empty()) {
+      EXPECT_EQ(out, "A B C D E E E F G H H I J K L M N O O O O P Q R R S S T T U U V W X Y Z\n");
+    }
+  }
+  rusage children{};
+  ::getrusage(RUSAGE_CHILDREN, &children);
+  EXPECT_LT(children.ru_maxrss, 400 * 1024) << "KiB at the peak";
+}
+
+// --limit ends a listing that would not end, and --count of a long phrase
+// answers in bounded memory.
+TEST(Cli, PhrasesLimitAndLongCounts) {
+  TTempDir dir;
+  const TResult limited =
+      RunCli(dir, {"phrases", "-d", QUORVEL_FULL_DIC, "--limit", "2", "--min-length", "4",
+                   "--max-length", "5", "the quick brown fox jumps over the lazy dogs"});
+  EXPECT_EQ(limited.exitCode, 0) << limited.err;
+  EXPECT_EQ(limited.out,
+            "ABED CEES FIGHT JORUM KLUTZ ONYX QOPH VROWS\n"
+            "ABED CEES FIGHT JORUM KLUTZ ONYX QOPHS VROW\n");
+  const TResult counted = RunCli(dir, {"phrases", "-d", QUORVEL_FULL_DIC, "--count", "--words", "3",
+                                       "--min-length", "5", "the quick brown fox jumps"});
+  EXPECT_EQ(counted.exitCode, 0) << counted.err;
+  EXPECT_NE(counted.out.find("total: "), std::string::npos);
+  EXPECT_EQ(counted.err, "");  // no progress into a pipe or file
+  for (const auto& [args, error] : std::vector<std::pair<std::vector<std::string>, std::string>>{
+           {{"--limit", "0", "cat"}, "--limit"},
+           {{"--max-length", "2", "--min-length", "3", "cat"},
+            "phrases: --max-length 2 is less than --min-length 3"}}) {
+    std::vector<std::string> all{"phrases", "-d", QUORVEL_FULL_DIC};
+    all.insert(all.end(), args.begin(), args.end());
+    const TResult refused = RunCli(dir, all);
+    EXPECT_EQ(refused.exitCode, 2);
+    EXPECT_NE(refused.err.find(error), std::string::npos) << refused.err;
+  }
 }
 
 // The variants of "lick" in the word list, found without the dictionary

@@ -814,9 +814,9 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
     const TWordStore copy = indexed;
     indexed.Entries();  // made now, for the copy too
     const TWordStore inPlace = TWordStore::WithEntries(storeOf(text));  // split where they lie
-    TWordStore shared = storeOf(text);                                  // a copy keeps the text
-    const TWordStore sharer = shared;
-    shared = TWordStore::WithEntries(std::move(shared));
+    TWordStore original = storeOf(text);                                // a copy keeps the text
+    const TWordStore sharer = original;
+    const TWordStore shared = TWordStore::WithEntries(std::move(original));
     for (const TWordRange& range : ranges) {
       const Words expected = scan(copy, range);
       EXPECT_EQ(scan(streamed, range), expected) << ::testing::PrintToString(text);

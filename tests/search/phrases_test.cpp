@@ -26,8 +26,9 @@ using testing::TBruteForce;
 using Words = std::vector<std::string>;
 
 TPhraseQuery Query(const std::string& phrase, std::size_t maxWords = SIZE_MAX,
-                   std::size_t shortest = 1, Words with = {}, bool distinct = false) {
-  return {phrase, maxWords, shortest, std::move(with), distinct};
+                   std::size_t shortest = 1, Words with = {}, bool distinct = false,
+                   std::size_t longest = SIZE_MAX) {
+  return {phrase, maxWords, shortest, std::move(with), distinct, longest};
 }
 
 // The lines by their number of words, as CountPhrases gives them.
@@ -75,10 +76,14 @@ TEST(Phrases, ListsEveryMultisetOnceInDictionaryOrder) {
       Query("toad dots", 3, 1, {"sod"}),
       Query("atat", 1),
       Query("qqq"),
+      Query("star rats", SIZE_MAX, 1, {}, false, 3),
+      Query("star rats", SIZE_MAX, 2, {}, true, 2),
+      Query("dog god", SIZE_MAX, 1, {"dog"}, false, 1),
   };
   for (const TPhraseQuery& query : queries) {
     SCOPED_TRACE(query.phrase + " --words " + std::to_string(query.maxWords) + " --min-length " +
-                 std::to_string(query.shortest) + (query.distinct ? " --distinct" : ""));
+                 std::to_string(query.shortest) + " --max-length " + std::to_string(query.longest) +
+                 (query.distinct ? " --distinct" : ""));
     const Words expected = *TBruteForce(kWords, query).Lines();
     EXPECT_EQ(FindPhrases(dic.Store(), query), expected);
     EXPECT_EQ(Trimmed(CountPhrases(dic.Store(), query)), Trimmed(CountsOf(expected)));
@@ -170,6 +175,10 @@ TEST(Phrases, QueryFaults) {
   EXPECT_EQ(PhraseQueryFault(Query("cat", SIZE_MAX, 1, {"at", "t"}))->value, 1u);
   EXPECT_EQ(FaultOf(Query("cat", SIZE_MAX, 1, {""})), (TFault{NotMadeOfLetters, ""}));
   EXPECT_EQ(FaultOf(Query("cat", 1, 1, {"c", "a"})), (TFault{TooManyValues, ""}));
+  TPhraseQuery shortAndLong = Query("cat");
+  shortAndLong.shortest = 3;
+  shortAndLong.longest = 2;
+  EXPECT_EQ(FaultOf(shortAndLong), (TFault{LessThan, ""}));
   EXPECT_EQ(FaultOf(Query("caat", SIZE_MAX, 1, {"a", "A"}, true)), (TFault{GivenTwice, "A"}));
 }
 

@@ -61,13 +61,15 @@ inline bool Usable(const std::string& word) {
 }
 
 // Every line of a phrase query by trying each multiset of the distinct
-// capitals of the usable words long enough, in capitals, sorted.
+// capitals of the usable words of the lengths allowed, in capitals, sorted.
 class TBruteForce {
  public:
   TBruteForce(const std::vector<std::string>& words, const TPhraseQuery& query)
       : query_(query), left_(query.phrase, false) {
     for (const std::string& word : words) {
-      if (Usable(word) && word.size() >= query.shortest) words_.push_back(CapitalsOf(word));
+      if (Usable(word) && word.size() >= query.shortest && word.size() <= query.longest) {
+        words_.push_back(CapitalsOf(word));
+      }
     }
     std::sort(words_.begin(), words_.end());
     words_.erase(std::unique(words_.begin(), words_.end()), words_.end());
