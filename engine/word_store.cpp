@@ -63,34 +63,6 @@ constexpr std::size_t kLengthGroup = 64;
 
 constexpr std::uint64_t kTopBits = 0x8080808080808080u;
 
-// Bit 7 of each byte of x set where that byte is `value` (a byte below 0x80).
-inline std::uint64_t BytesEqualTo(std::uint64_t x, std::uint8_t value) {
-  const std::uint64_t differ = x ^ (0x0101010101010101u * value);
-  return ~(((differ & ~kTopBits) + ~kTopBits) | differ) & kTopBits;
-}
-
-// Whether some byte of 0x80 or above in data[0, size) is not the first of a
-// line: the first is a flag byte, any other lies in a word. Eight bytes at a
-// time.
-bool TextHoldsBeyondAscii(const char* data, std::size_t size) {
-  std::uint64_t lineStart = kTopBits & 0xFF;  // the text's first byte
-  std::size_t at = 0;
-  for (; at + 8 <= size; at += 8) {
-    std::uint64_t x;
-    std::memcpy(&x, data + at, 8);
-    const std::uint64_t ends = BytesEqualTo(x, '\n') | BytesEqualTo(x, '\r');
-    const std::uint64_t starts = (ends << 8) | lineStart;
-    if ((x & kTopBits & ~starts) != 0) return true;
-    lineStart = ends >> 56;
-  }
-  for (; at < size; ++at) {
-    const auto c = static_cast<unsigned char>(data[at]);
-    if (c >= 0x80 && lineStart == 0) return true;
-    lineStart = (c == '\n' || c == '\r') ? 0x80 : 0;
-  }
-  return false;
-}
-
 // The bytes of 0x80 or above in data[0, size).
 std::size_t CountHighBytes(const char* data, std::size_t size) {
   std::size_t count = 0;
@@ -173,7 +145,7 @@ bool TWordStore::HoldsBeyondAscii() const {
   TBeyondAscii& note = *beyondAscii_;
   std::call_once(note.once, [this, &note] {
     if (packed_) {
-      note.holds = TextHoldsBeyondAscii(packed_->text.data(), packed_->size);
+      note.holds = HighBytesPastLineStarts(packed_->text.data(), packed_->size);
       return;
     }
     const std::size_t count = entries_.size();

@@ -340,13 +340,41 @@ void CollectLetterPatternMatches(const TWordStore& store, std::string_view text,
 
 // The words of the pattern `text`: byte by byte for a pattern of a to z
 // over a dictionary of a to z, otherwise letter by letter.
+// A pattern of a to z that names its initials reads their blocks alone: a
+// word of ASCII there is matched byte by byte, any other letter by letter,
+// which spares a dictionary of a to z the question of the whole store.
 void CollectPatternMatches(const TWordStore& store, std::string_view text, bool fold,
                            TAnswerCollector& collect) {
-  if (fold || !IsAscii(text) || store.HoldsBeyondAscii()) {
+  if (fold || !IsAscii(text)) {
     CollectLetterPatternMatches(store, text, fold, collect);
     return;
   }
   const TWordPattern pattern(text);
+  // A first letter or set of a to z: no word beyond z can match.
+  const bool namedInitials =
+      !text.empty() && (LetterNumber(text[0]) >= 0 || (text[0] == '[' && text.substr(1, 1) != "^"));
+  if (namedInitials) {
+    const TLetterPattern letters(text, false);
+    const std::size_t most = pattern.AnyLength() ? kLongestWord : pattern.ShortestWord();
+    const std::size_t longest =
+        pattern.AnyLength() ? SIZE_MAX : MostBytesOfLetters(pattern.ShortestWord());
+    TWordLetters cut;
+    store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
+               [&](std::string_view word) {
+                 const bool ascii = std::none_of(word.begin(), word.end(), [](char c) {
+                   return static_cast<unsigned char>(c) >= 0x80;
+                 });
+                 if (ascii ? pattern.Matches(word)
+                           : CutIntoLetters(word, false, most, cut) && letters.Matches(word, cut)) {
+                   collect.Add(word);
+                 }
+               });
+    return;
+  }
+  if (store.HoldsBeyondAscii()) {
+    CollectLetterPatternMatches(store, text, fold, collect);
+    return;
+  }
   const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
              [&](std::string_view word) {
