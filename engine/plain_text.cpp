@@ -446,8 +446,16 @@ class TUtf8WordGatherer {
     } else {
       letters_ += word_;
     }
-    words_.emplace_back(static_cast<std::uint32_t>(offset),
-                        static_cast<std::uint32_t>(letters_.size() - offset));
+    const std::string_view added(letters_.data() + offset, letters_.size() - offset);
+    // A word list repeats words close together ("Aachen" and "Aachen's"):
+    // a repeat of the word before is dropped before the sort.
+    if (!words_.empty() &&
+        std::string_view(letters_.data() + words_.back().first, words_.back().second) == added) {
+      letters_.resize(offset);
+    } else {
+      words_.emplace_back(static_cast<std::uint32_t>(offset),
+                          static_cast<std::uint32_t>(added.size()));
+    }
     word_.clear();
     beyondAscii_ = false;
   }
@@ -465,13 +473,31 @@ TEntryList::TBytes PackUtf8Text(std::string_view text, TEntryList::TStarts& star
   TUtf8WordGatherer gatherer(text);
   gatherer.Gather();
   const std::string& letters = gatherer.Letters();
-  std::vector<std::string_view> words;
-  words.reserve(gatherer.Words().size());
+  // Sorted by a key of their first 8 bytes, most words need no more: the
+  // bytes after it are compared only where two keys agree.
+  struct TKeyedWord {
+    std::uint64_t key;
+    std::string_view word;
+  };
+  std::vector<TKeyedWord> keyed;
+  keyed.reserve(gatherer.Words().size());
   for (const auto& [offset, length] : gatherer.Words()) {
-    words.emplace_back(letters.data() + offset, length);
+    char head[8] = {};
+    std::memcpy(head, letters.data() + offset, std::min<std::size_t>(length, 8));
+    std::uint64_t key;
+    std::memcpy(&key, head, 8);
+    keyed.push_back({__builtin_bswap64(key), std::string_view(letters.data() + offset, length)});
   }
-  std::sort(words.begin(), words.end());
-  words.erase(std::unique(words.begin(), words.end()), words.end());
+  std::sort(keyed.begin(), keyed.end(), [](const TKeyedWord& a, const TKeyedWord& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.word < b.word;
+  });
+  std::vector<std::string_view> words;
+  words.reserve(keyed.size());
+  for (const TKeyedWord& k : keyed) {
+    if (words.empty() || words.back() != k.word) words.push_back(k.word);
+  }
+  keyed = {};
 
   std::size_t total = 0;
   for (const std::string_view word : words) total += 1 + word.size();
