@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "engine/letters.h"
 #include "fuzz/fuzz_input.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
@@ -82,7 +83,7 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
   if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
   const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
   FindPatternMatches(dic.Store(), {pattern, with, without, true});
-  if (dic.Store().HoldsBeyondAscii()) {
+  if (dic.Store().HoldsBeyondAscii() || !IsAscii(pattern)) {
     // Letters beyond a to z, which the byte table cannot match: the
     // matches are some of the words, in capitals and in their order.
     std::size_t next = 0;
