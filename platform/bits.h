@@ -30,6 +30,12 @@ inline constexpr std::uint64_t ZeroBytes64(std::uint64_t x) {
   return ~NonzeroBytes64(x) & kTopBits64;
 }
 
+// Bit k set where the top bit of byte k of x is set, for x with no other
+// bits (NonzeroBytes64, ZeroBytes64): a multiplication gathers the 8 bits.
+inline constexpr std::uint64_t GatherTopBits64(std::uint64_t x) {
+  return ((x >> 7) * std::uint64_t{0x0102040810204080u}) >> 56;
+}
+
 // The bytes of x in the opposite order.
 inline constexpr std::uint64_t ByteSwap64(std::uint64_t x) { return __builtin_bswap64(x); }
 inline constexpr std::uint32_t ByteSwap32(std::uint32_t x) { return __builtin_bswap32(x); }

@@ -32,7 +32,7 @@ inline std::uint64_t EqualBytes64(const std::uint8_t* bytes, std::uint8_t value)
     std::uint64_t x;
     std::memcpy(&x, bytes + k, 8);
     const std::uint64_t zero = ZeroBytes64(x ^ spread);
-    found |= ((zero >> 7) * std::uint64_t{0x0102040810204080u}) >> 56 << k;
+    found |= GatherTopBits64(zero) << k;
   }
   return found;
 }

@@ -10,6 +10,7 @@
 #include <type_traits>
 
 #include "engine/word_store.h"
+#include "platform/bits.h"
 #include "search/letter_counts.h"
 #include "search/variant_search.h"
 
@@ -24,8 +25,6 @@ namespace {
 struct TLanes {
   std::uint64_t lane[4] = {};
 
-  static constexpr std::uint64_t kTops = 0x8080808080808080u;
-
   TLanes() = default;
   explicit TLanes(const TLetterCounts& counts) {
     for (std::size_t i = 0; i < counts.count.size(); ++i) {
@@ -34,9 +33,9 @@ struct TLanes {
   }
   unsigned Count(int letter) const { return (lane[letter / 8] >> (8 * (letter % 8))) & 0xFF; }
   bool Fits(const TLanes& word) const {
-    std::uint64_t tops = kTops;
-    for (int i = 0; i < 4; ++i) tops &= (lane[i] | kTops) - word.lane[i];
-    return tops == kTops;
+    std::uint64_t tops = kTopBits64;
+    for (int i = 0; i < 4; ++i) tops &= (lane[i] | kTopBits64) - word.lane[i];
+    return tops == kTopBits64;
   }
   // Requires Fits(word).
   TLanes Minus(const TLanes& word) const {
@@ -47,12 +46,9 @@ struct TLanes {
   bool Empty() const { return (lane[0] | lane[1] | lane[2] | lane[3]) == 0; }
   // The letters whose count is not 0, a at bit 0.
   std::uint32_t Mask() const {
-    constexpr std::uint64_t kLows = 0x7F7F7F7F7F7F7F7Fu;
     std::uint32_t mask = 0;
     for (int i = 0; i < 4; ++i) {
-      // The top bit of each byte that is not 0, then those 8 bits gathered.
-      const std::uint64_t tops = (((lane[i] & kLows) + kLows) | lane[i]) & kTops;
-      mask |= static_cast<std::uint32_t>(((tops >> 7) * 0x0102040810204080u) >> 56) << (8 * i);
+      mask |= static_cast<std::uint32_t>(GatherTopBits64(NonzeroBytes64(lane[i]))) << (8 * i);
     }
     return mask;
   }
