@@ -164,6 +164,13 @@ std::string FaultText(const TQueryFault& fault, const TQuery& query) {
       return "no ladder from " + Text(query, "from") + " to " + Text(query, "to");
     case TKind::NeedsField:
       return command + ": --" + std::string(fault.field) + " needs --" + std::string(fault.other);
+    case TKind::Excludes:
+      return command + ": --" + std::string(fault.field) + " cannot go with --" +
+             std::string(fault.other);
+    case TKind::NeedsClasses:
+      return command + ": --" + std::string(fault.field) +
+             " needs word classes, which this dictionary does not carry; give them with "
+             "--ranks SOURCE (a SCOWL folder or a file of word counts)";
     case TKind::PatternCharacter:
     case TKind::SetCharacter:
     case TKind::OpenSet:

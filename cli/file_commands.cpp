@@ -10,6 +10,8 @@
 #include "dictionary/UDict.h"
 #include "engine/dictionary_check.h"
 #include "engine/file_format.h"
+#include "engine/store_files.h"
+#include "engine/word_classes.h"
 #include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -26,7 +28,11 @@ bool SameFile(const std::string& input, const std::string& output) {
 }
 
 int Pack(const std::string& input, const std::string& output, bool force,
-         TTerminalBackend& backend) {
+         const std::optional<std::string>& ranks, TTerminalBackend& backend) {
+  if (ranks && IsPlainWordListName(output)) {
+    return UsageError("pack: --ranks writes classes into a packed OUTPUT; a .txt list carries none",
+                      "pack");
+  }
   // Saving over the input would replace the words it was read from with
   // what is left of them.
   if (SameFile(input, output)) {
@@ -42,7 +48,16 @@ int Pack(const std::string& input, const std::string& output, bool force,
     return kExitFailure;
   }
   backend.SetAnswerYesToAll(true);
+  // Read first, so that a bad source stops before INPUT is read.
+  std::optional<TWordClasses> classes;
+  if (ranks) classes = TWordClasses::Read(*ranks);
   const std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
+  if (classes) {
+    WithMemoryReported("marking the classes of " + *ranks, [&] {
+      dic->Entries = WithClasses(dic->Store(), *classes);
+      return true;
+    });
+  }
   const bool written =
       WithMemoryReported("packing " + input, [&] { return dic->SaveDictionary(output); });
   return written ? kExitOk : kExitFailure;
@@ -53,11 +68,14 @@ TCommand AddPackCommand(CLI::App& app, const TSearchSpec& text) {
     std::string input;
     std::string output;
     bool force = false;
+    std::optional<std::string> ranks;
   };
   auto options = std::make_shared<TOptions>();
   CLI::App* command = app.add_subcommand(std::string(text.name), CommandHelp(text));
   command->add_flag("-f,--force", options->force, std::string(text.fields[0].help))
       ->disable_flag_override();
+  command->add_option("--ranks", options->ranks, std::string(text.fields[3].help))
+      ->type_name(std::string(text.fields[3].label));
   command->add_option("INPUT", options->input, std::string(text.fields[1].help))
       ->required()
       ->type_name("");
@@ -65,7 +83,7 @@ TCommand AddPackCommand(CLI::App& app, const TSearchSpec& text) {
       ->required()
       ->type_name("");
   return {command, [options](TTerminalBackend& backend) {
-            return Pack(options->input, options->output, options->force, backend);
+            return Pack(options->input, options->output, options->force, options->ranks, backend);
           }};
 }
 
@@ -137,6 +155,16 @@ constexpr TFieldSpec kPackFields[] = {
      .argument = true,
      .required = true,
      .help = "File to write"},
+    {.id = "ranks",
+     .label = "SOURCE",
+     .title = "Classes from",
+     .kind = File,
+     .help = "Write each word's class from SOURCE (a SCOWL folder or a\n"
+             "file of words and their counts) into its entry's marks",
+     .manual = "Write each word's class from _SOURCE_ (see *WORD CLASSES*) into the\n"
+               "marks of its entry (a packed _OUTPUT_ only). Without it a plain text's\n"
+               "words are packed with every mark 0, and a packed _INPUT_'s lines are\n"
+               "written as they are."},
 };
 
 constexpr TFieldSpec kCheckFields[] = {

@@ -14,6 +14,7 @@
 #include "cli/help_text.h"
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/query_classes.h"
 
 namespace quorvel::cli {
 namespace {
@@ -204,7 +205,8 @@ constexpr std::size_t kBatchBytes = 1 << 18;
 // subject of standard input ends the run with a usage error once the
 // subjects before it have been answered. Returns the exit code and the
 // number of lines written.
-std::pair<int, std::size_t> RunInBatches(TSearchLine& line, const TWordStore& store) {
+std::pair<int, std::size_t> RunInBatches(TSearchLine& line, const TWordStore& store,
+                                         const TAnswerSink::TRanking& ranking) {
   TQuery& query = line.query;
   const TSearchSpec& search = query.Search();
   if (search.prepare != nullptr) query.prepared = search.prepare(store);
@@ -223,6 +225,7 @@ std::pair<int, std::size_t> RunInBatches(TSearchLine& line, const TWordStore& st
       subjects.resize(std::min(subjects.size(), fault->value));
     }
     TLinesSink sink(subjects, true);
+    sink.SetRanking(ranking);
     search.run(store, query, sink);
     WriteLines(sink.lines);
     written += sink.lines.size();
@@ -265,20 +268,26 @@ int RunSearch(TSearchLine& line) {
     return UsageError(FaultText(*fault, checked), search.name);
   }
   std::string path;
-  const TWordStore store = LoadWordStoreFor(line.dictionary, &path);
+  std::optional<TQueryFault> fault;
+  const TWordStore store = StoreOfQuery(LoadWordStoreFor(line.dictionary, &path), query, fault);
+  if (fault) return UsageError(FaultText(*fault, query), search.name);
+  TAnswerSink::TRanking ranking;
+  if (search.Field("ranked") != nullptr) ranking.ranked = query["ranked"].flag;
+  if (search.Field("show-class") != nullptr) ranking.showClass = query["show-class"].flag;
   if (listed) {
-    const auto [exit, written] = RunInBatches(line, store);
+    const auto [exit, written] = RunInBatches(line, store, ranking);
     SayWhenEmpty(store, written, path);
     return exit;
   }
-  std::optional<TQueryFault> fault;
   if (search.streams) {
     TStreamSink sink;
+    sink.SetRanking(ranking);
     fault = search.run(store, query, sink);
     sink.out.Finish();
     SayWhenEmpty(store, sink.answers, path);
   } else {
     TLinesSink sink(query.Subjects(), query.Subjects().size() > 1);
+    sink.SetRanking(ranking);
     fault = search.run(store, query, sink);
     if (!fault) WriteLines(sink.lines);
     SayWhenEmpty(store, sink.lines.size(), path);

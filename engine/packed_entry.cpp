@@ -15,6 +15,16 @@
 // more characters stores everything from its 16th character on. An entry
 // with S = 0 needs no predecessor, which is what lets the letter index start
 // unpacking at the first word of any letter.
+//
+// The three marks together carry the word's class, how common it is, as
+// 8 - v for v the marks read as a 3-bit number (Mark40 the high bit):
+//
+//   marks 40 20 10:  1 1 1  1 1 0  1 0 1  1 0 0  0 1 1  0 1 0  0 0 1  0 0 0
+//   class:             1      2      3      4      5      6      7      8
+//
+// so an entry whose marks are all 0, as packing without classes writes
+// them, holds a word of class 8 (rare, or in no list), and the words and
+// their order never depend on the marks.
 
 #include "engine/packed_entry.h"
 

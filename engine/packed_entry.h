@@ -43,4 +43,23 @@ inline std::uint8_t EntryFlags(std::string_view entry) {
 // The shared count S of an entry.
 inline std::size_t EntryShared(std::string_view entry) { return EntryFlags(entry) & kSharedMask; }
 
+// How common a word is: class 1 holds the commonest words, class 8 the
+// rarest and those that no source lists (see word_classes.h).
+using TWordClass = std::uint8_t;
+inline constexpr TWordClass kCommonestClass = 1;
+inline constexpr TWordClass kRarestClass = 8;
+inline constexpr std::uint8_t kMarks = kMark40 | kMark20 | kMark10;
+
+// The three marks read as a number v from 0 to 7, Mark40 its high bit, carry
+// a word's class as 8 - v: marks 0 are class 8, so a rare word or one that
+// no source lists costs nothing, and class 1 sets all three. Requires
+// 1 <= wordClass <= 8.
+constexpr std::uint8_t MarksOfClass(TWordClass wordClass) {
+  return static_cast<std::uint8_t>((kRarestClass - wordClass) << 4);
+}
+// The class that a flag byte's marks carry.
+constexpr TWordClass ClassOfFlags(std::uint8_t flags) {
+  return static_cast<TWordClass>(kRarestClass - ((flags & kMarks) >> 4));
+}
+
 }  // namespace quorvel

@@ -15,6 +15,12 @@
 namespace quorvel {
 namespace {
 
+// A flag byte with a mark set; a line of a file made elsewhere that has no
+// flag byte marks nothing.
+constexpr bool IsMarked(std::uint8_t flags) {
+  return (flags & kEntryBit) != 0 && (flags & kMarks) != 0;
+}
+
 // A word's head: its first 16 bytes, more than any entry shares, as two
 // 64-bit values. In registers, an unpacking step is a few masks and never
 // waits for a store to be read back.
@@ -179,7 +185,7 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   // puts before the range (a file made elsewhere may hold such): held back
   // until a word of a to z drops them, or the text ends without one.
   bool seenLetter = false;
-  std::vector<std::string> beforeLetters;
+  std::vector<std::pair<std::string, std::uint8_t>> beforeLetters;  // words, flag bytes
   const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
@@ -199,20 +205,21 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
     if (length < range.minLength || length > range.maxLength || length == 0) return true;
     if (!wanted(initial)) return true;
     if (initial >= 0x80 && !seenLetter) [[unlikely]] {
-      beforeLetters.emplace_back(reinterpret_cast<const char*>(&head),
-                                 std::min<std::size_t>(length, kHeadBytes));
-      if (length > kHeadBytes) {
-        beforeLetters.back().append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
-      }
+      std::string held(reinterpret_cast<const char*>(&head),
+                       std::min<std::size_t>(length, kHeadBytes));
+      if (length > kHeadBytes)
+        held.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+      beforeLetters.emplace_back(std::move(held), static_cast<std::uint8_t>(data[begin]));
       return true;
     }
+    const auto flags = static_cast<std::uint8_t>(data[begin]);
     if (length <= kHeadBytes) {
       std::memcpy(word, &head, kHeadBytes);
-      visit(context, std::string_view(word, length));
+      visit(context, std::string_view(word, length), flags);
     } else {
       longWord.assign(reinterpret_cast<const char*>(&head), kHeadBytes);
       longWord.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
-      visit(context, longWord);
+      visit(context, longWord, flags);
     }
     return true;
   };
@@ -221,10 +228,12 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   }
   // Without a word of a to z, the words beyond z are all there is.
   if (!seenLetter) {
-    for (const std::string& beyond : beforeLetters) {
+    for (const auto& [beyond, flags] : beforeLetters) {
       std::memcpy(word, beyond.data(), std::min(beyond.size(), kHeadBytes));
-      visit(context, beyond.size() <= kHeadBytes ? std::string_view(word, beyond.size())
-                                                 : std::string_view(beyond));
+      visit(context,
+            beyond.size() <= kHeadBytes ? std::string_view(word, beyond.size())
+                                        : std::string_view(beyond),
+            flags);
     }
   }
 }
@@ -404,6 +413,25 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
   Walk<false>(start, stop, range.minLength, range.maxLength, initials, visit, context);
 }
 
+bool TWordStore::HasMarks() const {
+  if (packed_ && !packed_->made.load(std::memory_order_acquire)) {
+    bool marked = false;
+    WalkPackedLines(packed_->text.data(), 0, packed_->size, [&](std::size_t begin, std::size_t) {
+      marked = IsMarked(static_cast<std::uint8_t>(packed_->text[begin]));
+      return !marked;
+    });
+    return marked;
+  }
+  const TWordStore& store = Indexed();
+  for (std::size_t i = 0; i < store.size(); ++i) {
+    const std::uint32_t begin = store.starts_[i];
+    if (begin != store.starts_[i + 1] && IsMarked(static_cast<std::uint8_t>(store.data_[begin]))) {
+      return true;
+    }
+  }
+  return false;
+}
+
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
                                  std::size_t maxLength, std::uint32_t initials) const {
   if (packed_) return Indexed().FindWord(from, to, minLength, maxLength, initials);
@@ -453,10 +481,11 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {
-        visit(context, std::string_view(head, length));
+        visit(context, std::string_view(head, length),
+              static_cast<std::uint8_t>(data_[starts_[at]]));
       } else {
         WordAt(at, head, longWord);
-        visit(context, longWord);
+        visit(context, longWord, static_cast<std::uint8_t>(data_[starts_[at]]));
       }
     }
   }

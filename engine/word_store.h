@@ -67,9 +67,10 @@ class TWordStore {
  public:
   // A scan's visitor gets each word as a view that is valid only during the
   // call, and whose first kScanReadable bytes are readable even when the
-  // word is shorter (those past its end hold anything).
+  // word is shorter (those past its end hold anything), and the flag byte of
+  // its entry, whose marks carry the word's class (ClassOfFlags).
   static constexpr std::size_t kScanReadable = 16;
-  using TWordVisitor = void (*)(void* context, std::string_view word);
+  using TWordVisitor = void (*)(void* context, std::string_view word, std::uint8_t flags);
 
   // The empty store.
   TWordStore();
@@ -120,11 +121,16 @@ class TWordStore {
   // order: the words from the first entry of the first letter's block up to
   // the first entry whose word begins with a letter after the last letter.
   void Scan(const TWordRange& range, TWordVisitor visit, void* context) const;
-  // The same with any callable taking a std::string_view.
+  // The same with any callable taking a std::string_view, or a
+  // std::string_view and the entry's flag byte.
   template <typename TVisit>
   void Scan(const TWordRange& range, TVisit&& visit) const {
     Scan(range, &CallVisitor<std::remove_reference_t<TVisit>>, &visit);
   }
+
+  // Whether any entry has a mark set: whether the words carry classes.
+  // Reads every flag byte up to the first marked one.
+  bool HasMarks() const;
 
  private:
   // What a cursor that walks the entries itself asks.
@@ -144,8 +150,12 @@ class TWordStore {
   bool Continues(std::size_t i, std::string_view previous) const;
 
   template <typename TVisit>
-  static void CallVisitor(void* context, std::string_view word) {
-    (*static_cast<TVisit*>(context))(word);
+  static void CallVisitor(void* context, std::string_view word, std::uint8_t flags) {
+    if constexpr (std::is_invocable_v<TVisit&, std::string_view, std::uint8_t>) {
+      (*static_cast<TVisit*>(context))(word, flags);
+    } else {
+      (*static_cast<TVisit*>(context))(word);
+    }
   }
 
   // The store that holds the entries: this one, or the one made from the

@@ -6,8 +6,12 @@
 // `check` finds sound yields all its entries in order, that `check` counts
 // the words the load holds, and that saving and loading again gives the
 // same entries, and that a scan of every initial over a packed file's lines
-// hands out what the scan of its entries does.
+// hands out what the scan of its entries does, marks and all. Files with
+// marks also check that the words' classes, written into the marks afresh,
+// change no word and that the store of the common words holds exactly
+// those.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <map>
@@ -19,6 +23,8 @@
 #include "dictionary/UDict.h"
 #include "engine/dictionary_check.h"
 #include "engine/file_format.h"
+#include "engine/packed_entry.h"
+#include "engine/word_classes.h"
 #include "platform/backend.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -85,12 +91,55 @@ std::vector<std::string> EntriesOf(const TDic& dic) {
   return entries;
 }
 
-std::vector<std::string> ScanAll(const TWordStore& store, std::size_t shortest, std::size_t longest,
-                                 std::uint32_t initials) {
-  std::vector<std::string> words;
+// The words a scan hands out, each with its flag byte.
+std::vector<std::pair<std::string, std::uint8_t>> ScanAll(const TWordStore& store,
+                                                          std::size_t shortest, std::size_t longest,
+                                                          std::uint32_t initials) {
+  std::vector<std::pair<std::string, std::uint8_t>> words;
   store.Scan({'a', 'z', shortest, longest, initials},
-             [&](std::string_view word) { words.emplace_back(word); });
+             [&](std::string_view word, std::uint8_t flags) { words.emplace_back(word, flags); });
   return words;
+}
+
+// Classes for some of the words, the first few with a count each: in the
+// marks afresh, and the store of the common ones.
+void CheckClasses(const TWordStore& store) {
+  const std::vector<std::pair<std::string, std::uint8_t>> scanned =
+      ScanAll(store, 0, SIZE_MAX, kEveryLetter);
+  std::string counts;
+  for (std::size_t i = 0; i < scanned.size() && i < 20; i += 2) {
+    const std::string& word = scanned[i].first;
+    if (std::all_of(word.begin(), word.end(), [](char c) { return c >= 'a' && c <= 'z'; })) {
+      counts += word + " " + std::to_string(20 - i) + "\n";
+    }
+  }
+  if (counts.empty()) return;
+  const TWordClasses classes =
+      TWordClasses::OfFrequencies(TFileBytes(counts.begin(), counts.end()), "counts");
+  const TWordStore marked(WithClasses(store, classes));
+  Check(marked.size() == store.Entries().size());
+  const auto markedWords = ScanAll(marked, 0, SIZE_MAX, kEveryLetter);
+  Check(markedWords.size() == scanned.size());
+  for (std::size_t i = 0; i < scanned.size(); ++i) {
+    Check(markedWords[i].first == scanned[i].first);
+    // A line without a flag byte is left as it is: its first byte is the
+    // word's own, whatever bits it has.
+    const bool flagged = (scanned[i].second & kEntryBit) != 0;
+    Check(ClassOfFlags(markedWords[i].second) ==
+          (flagged ? classes.ClassOf(scanned[i].first) : ClassOfFlags(scanned[i].second)));
+  }
+  for (const TWordClass commonest : {TWordClass{1}, TWordClass{8}}) {
+    const auto classed = [](const std::vector<std::pair<std::string, std::uint8_t>>& words,
+                            TWordClass most) {
+      std::vector<std::pair<std::string, TWordClass>> kept;
+      for (const auto& [word, flags] : words) {
+        if (ClassOfFlags(flags) <= most) kept.emplace_back(word, ClassOfFlags(flags));
+      }
+      return kept;
+    };
+    Check(classed(ScanAll(CommonWords(marked, commonest), 0, SIZE_MAX, kEveryLetter), 8) ==
+          classed(markedWords, commonest));
+  }
 }
 
 std::size_t Walk(TDic& dic, char first, std::uint8_t shortest, char last, std::uint8_t longest) {
@@ -177,11 +226,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           ScanAll(dic.Store(), shortest, longest, initials));
   }
 
+  // Marks are set where some entry with a flag byte has them.
+  bool marked = false;
+  for (std::size_t i = 0; i < dic.Entries.size(); ++i) {
+    const std::uint8_t flags = EntryFlags(dic.Entries[i]);
+    marked = marked || ((flags & kEntryBit) != 0 && (flags & kMarks) != 0);
+  }
+  Check(lines.HasMarks() == marked && dic.Store().HasMarks() == marked);
+  if (marked) CheckClasses(dic.Store());
+
   std::vector<std::string> results;
   FindOneLetterVariants(dic, "lick", results);
   // Letter by letter too, and folded.
   if (!words.empty()) {
-    FindOneLetterVariants(dic.Store(), words.front(), true);
+    FindOneLetterVariants(dic.Store(), words.front(), nullptr, true);
     FindOneLetterVariants(dic.Store(), "caf\xC3\xA9");
   }
   if (!words.empty()) {

@@ -7,11 +7,14 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QProcess>
 #include <QScreen>
 #include <QShortcut>
 #include <cmath>
 #include <cstdio>
 #include <vector>
+
+#include <unistd.h>
 
 #include "dictionary/UDict.h"
 #include "engine/letters.h"
@@ -19,6 +22,7 @@
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/dialogs.h"
+#include "platform/errors.h"
 #include "platform/files.h"
 #include "platform/qt/qt_application.h"
 #include "resources/resources.h"
@@ -48,6 +52,11 @@ double ScreenDpi() {
 }
 
 }  // namespace
+
+std::string FinderProgram(const std::string& programFolder) {
+  const std::string beside = programFolder + "quorvel-finder";
+  return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string("quorvel-finder");
+}
 
 std::string WordFromText(const QString& text) { return text.toUtf8().toStdString(); }
 
@@ -164,6 +173,10 @@ void TForm1::ConnectControls() {
   // QKeySequence::Quit.
   auto* quit = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q), this);
   connect(quit, &QShortcut::activated, this, &QWidget::close);
+  // Ctrl+F starts the word finder on the window's list; the window itself
+  // stays as it is.
+  auto* finder = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_F), this);
+  connect(finder, &QShortcut::activated, this, [this] { RunReported([this] { StartFinder(); }); });
 
   setTabOrder(SearchBtn, Edit1);
   setTabOrder(Edit1, Memo2);
@@ -252,6 +265,15 @@ void TForm1::Edit1KeyDown(int& key, Qt::KeyboardModifiers) {
   if (!IsEnter(key)) return;
   key = 0;
   SearchBtnClick();
+}
+
+void TForm1::StartFinder() {
+  const std::string program = FinderProgram(ProgramFolder());
+  QStringList arguments;
+  if (WordDic && WordDic->Loaded) arguments << QString::fromLocal8Bit(WordDic->FileName.c_str());
+  if (!QProcess::startDetached(QString::fromLocal8Bit(program.c_str()), arguments)) {
+    throw Exception("Unable to start " + program);
+  }
 }
 
 void TForm1::StaticText1Click() {

@@ -74,6 +74,11 @@ class TForm1 : public QWidget {
   // it is missing or that nothing could open it.
   void StaticText1Click();
 
+  // Starts the word finder (FinderProgram) on the list WordDic holds, or
+  // on the configured one when none is loaded. Raises Exception when it
+  // cannot be started.
+  void StartFinder();
+
   // Empties the results list (the "Clear list" button).
   void ClearList();
 
@@ -101,6 +106,11 @@ class TForm1 : public QWidget {
   double scale_ = 1.0;
   bool centred_ = false;
 };
+
+// The word finder program: the one in `programFolder` (with its trailing
+// '/') when there is one to run there, else "quorvel-finder", to be looked
+// for on the PATH.
+std::string FinderProgram(const std::string& programFolder);
 
 // The window's words cross to the engine in UTF-8, as the dictionaries
 // spell theirs. A word of a dictionary that is not UTF-8 (a packed list in

@@ -26,8 +26,8 @@ void CollectAnagrams(const TWordStore& store, std::string_view letters, bool fol
   const TRackLetters rack(letters);
   const std::size_t size = rack.Size();
   if (size == 0) return;
-  store.Scan({'a', 'z', size, size}, [&](std::string_view word) {
-    if (rack.MakesWord(word)) collect.Add(word);
+  store.Scan({'a', 'z', size, size}, [&](std::string_view word, std::uint8_t flags) {
+    if (rack.MakesWord(word)) collect.Add(word, flags);
   });
 }
 

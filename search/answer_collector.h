@@ -56,9 +56,10 @@ class TAnswerCollector {
                    TAnswerOrder order = TAnswerOrder::Dictionary,
                    TAnswerCase letterCase = TAnswerCase::Capitals, TLetterFilter filter = {});
 
-  // Takes `word` as the dictionary holds it, unless the filter refuses it or
-  // the sink has stopped.
-  void Add(std::string_view word) {
+  // Takes `word` as the dictionary holds it, with its entry's flag byte
+  // (whose marks carry its class; 0 is class 8), unless the filter refuses
+  // it or the sink has stopped.
+  void Add(std::string_view word, std::uint8_t flags = 0) {
     if (stopped_ || !filter_.Passes(word)) return;
     // The flag is polled now and then rather than at every word: a word
     // costs far less than an atomic load where most words are answers.
@@ -66,12 +67,15 @@ class TAnswerCollector {
       stopped_ = true;
       return;
     }
-    if (order_ == TAnswerOrder::Dictionary && case_ == TAnswerCase::AsDictionary) {
+    if (order_ == TAnswerOrder::Dictionary && case_ == TAnswerCase::AsDictionary && !ranked_) {
       Pass(word);
     } else {
-      Take(word);
+      Take(word, flags);
     }
   }
+  // With the sink's ranking, the words that hold every letter of `letters`
+  // (a at bit 0) come before all others: a Spelling Bee's pangrams.
+  void SetFirsts(std::uint32_t letters) { firsts_ = letters; }
   // Passes what Add held back (for an order other than the dictionary's);
   // false when the sink stopped or the search was cancelled.
   bool Finish();
@@ -80,7 +84,7 @@ class TAnswerCollector {
 
  private:
   // Holds `word` back, or passes it in capitals.
-  void Take(std::string_view word);
+  void Take(std::string_view word, std::uint8_t flags);
   void Pass(std::string_view answer) {
     if (!sink_.Answer(subject_, answer)) stopped_ = true;
   }
@@ -94,6 +98,11 @@ class TAnswerCollector {
   std::size_t added_ = 0;
   std::string answer_;
   std::vector<std::string> held_;
+  // With the sink's ranking: each held answer's class, and whether it comes first.
+  std::vector<std::uint8_t> classes_;
+  std::vector<bool> first_;
+  std::uint32_t firsts_ = 0;
+  bool ranked_ = false;  // the sink's ranking asks for classes
 };
 
 }  // namespace quorvel

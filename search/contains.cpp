@@ -14,9 +14,9 @@ namespace {
 void CollectContaining(const TWordStore& store, std::string_view part, TAnswerCollector& collect) {
   const std::string lower = Lowercase(part);
   const auto same = [](char a, char b) { return LowercaseOf(a) == b; };
-  store.Scan({'a', 'z', part.size(), SIZE_MAX}, [&](std::string_view word) {
+  store.Scan({'a', 'z', part.size(), SIZE_MAX}, [&](std::string_view word, std::uint8_t flags) {
     if (std::search(word.begin(), word.end(), lower.begin(), lower.end(), same) != word.end()) {
-      collect.Add(word);
+      collect.Add(word, flags);
     }
   });
 }

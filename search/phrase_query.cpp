@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "engine/letters.h"
+#include "search/best_phrases.h"
 #include "search/letter_counts.h"
 #include "search/phrases.h"
 #include "search/search_table.h"
@@ -117,6 +118,16 @@ std::optional<TQueryFault> RunPhrasesQuery(const TWordStore& store, const TQuery
     return std::nullopt;
   }
   std::uint64_t left = query["limit"].given ? query["limit"].number : UINT64_MAX;
+  const TFieldValue& best = query["best"];
+  if (best.given || query["ranked"].flag) {
+    // The flag is polled now and then: a ranked listing may run to billions.
+    std::size_t lines = 0;
+    ForEachBestPhrase(
+        store, phrase, best.given ? best.number : SIZE_MAX, [&](std::string_view line) {
+          return sink.Answer(0, line) && --left > 0 && ((++lines & 4095) != 0 || !sink.Cancelled());
+        });
+    return std::nullopt;
+  }
   ForEachPhrase(
       store, phrase, [&](std::string_view line) { return sink.Answer(0, line) && --left > 0; },
       // A line found waits no longer than the search takes to look further.

@@ -97,6 +97,20 @@ std::optional<TQueryFault> FieldFault(const TQuery& query) {
 
 std::optional<TQueryFault> CheckQuery(const TQuery& query) {
   if (std::optional<TQueryFault> fault = FieldFault(query)) return fault;
+  const TSearchSpec& search = query.Search();
+  if (search.Field("show-class") && query["show-class"].flag && !query["ranked"].flag) {
+    return TQueryFault{
+        .kind = TQueryFault::TKind::NeedsField, .field = "show-class", .other = "ranked"};
+  }
+  if (search.Field("count") && query["count"].flag) {
+    for (const std::string_view ordering : {"best", "ranked"}) {
+      const TFieldValue& value = query[ordering];
+      if (value.given || value.flag) {
+        return TQueryFault{
+            .kind = TQueryFault::TKind::Excludes, .field = ordering, .other = "count"};
+      }
+    }
+  }
   return query.Search().check(query);
 }
 

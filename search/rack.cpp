@@ -47,13 +47,15 @@ void CollectRackWords(const TWordStore& store, const TRackQuery& query, TAnswerC
   if (query.reuse) {
     const std::uint32_t allowed = rack.letters.Mask();
     const TLetterSet letters(allowed);
-    store.Scan({'a', 'z', query.shortest, SIZE_MAX, allowed}, [&](std::string_view word) {
-      if (letters.Holds(word)) collect.Add(word);
-    });
+    store.Scan({'a', 'z', query.shortest, SIZE_MAX, allowed},
+               [&](std::string_view word, std::uint8_t flags) {
+                 if (letters.Holds(word)) collect.Add(word, flags);
+               });
   } else {
-    store.Scan({'a', 'z', query.shortest, rack.Size()}, [&](std::string_view word) {
-      if (rack.MakesWord(word)) collect.Add(word);
-    });
+    store.Scan({'a', 'z', query.shortest, rack.Size()},
+               [&](std::string_view word, std::uint8_t flags) {
+                 if (rack.MakesWord(word)) collect.Add(word, flags);
+               });
   }
 }
 
@@ -61,7 +63,11 @@ void CollectRackWords(const TWordStore& store, const TRackQuery& query, TAnswerC
 TAnswerCollector RackCollector(TAnswerSink& sink, std::size_t subject, const TRackQuery& query) {
   TLetterFilter filter;
   if (query.reuse) filter = LetterFilterOf(query.required, "", query.fold);
-  return TAnswerCollector(sink, subject, TAnswerOrder::LongestFirst, TAnswerCase::Capitals, filter);
+  TAnswerCollector collect(sink, subject, TAnswerOrder::LongestFirst, TAnswerCase::Capitals,
+                           filter);
+  // Ranked, the Spelling Bee lists its pangrams first.
+  if (query.reuse) collect.SetFirsts(TRackLetters(query.letters).letters.Mask());
+  return collect;
 }
 
 // The fault of the letters of --require: not letters, or one the subject lacks.

@@ -38,6 +38,49 @@ constexpr TFieldSpec kFoldField = {
         "*é*, *è*, *ê* and *e* are one letter and *ñ* is *n*, as French and Spanish "
         "crosswords take them. The answers show the words as the dictionary spells them."};
 
+// --- how common the words are: every search takes these (see word_classes.h) ---
+
+constexpr TFieldSpec kRanksField{
+    .id = "ranks",
+    .label = "SOURCE",
+    .title = "Classes from",
+    .kind = File,
+    .help =
+        "Take the words' classes from SOURCE: a SCOWL folder such as\n"
+        "/usr/share/dict/scowl, or a file of words and their counts",
+    .manual =
+        "Take the words' classes from _SOURCE_ (see *WORD CLASSES*) rather than\n"
+        "from the dictionary's marks: for a list that carries none, such as a\n"
+        "plain text."};
+constexpr TFieldSpec kCommonField{
+    .id = "common",
+    .label = "K",
+    .title = "Common words only",
+    .kind = Number,
+    .lowest = 1,
+    .highest = 8,
+    .byDefault = 8,
+    .help = "Only words of class K or lower, 1 (the commonest) to 8",
+    .manual =
+        "Keep only the words of class _K_ (1 to 8) or lower. A *ladder* steps\n"
+        "only through such words; its two ends need not be."};
+constexpr TFieldSpec kRankedField{
+    .id = "ranked",
+    .title = "Commonest first",
+    .kind = Flag,
+    .help = "Commonest words first, then in the command's own order",
+    .manual =
+        "List the answers by class, commonest first, and those of one class in\n"
+        "the command's own order (*rack*: longest first). *rack --reuse --ranked*\n"
+        "lists the pangrams first, the words that use every letter given.\n"
+        "*phrases --ranked* orders the lines by the class of their rarest word,\n"
+        "then by the sum of their words' classes, then fewer words first, then\n"
+        "in dictionary order; *--with* words count among a line's words."};
+constexpr TFieldSpec kShowClassField{.id = "show-class",
+                                     .title = "Show the classes",
+                                     .kind = Flag,
+                                     .help = "With --ranked: a tab and each word's class"};
+
 // --- variants ---
 
 constexpr TFieldSpec kVariantsFields[] = {
@@ -51,6 +94,10 @@ constexpr TFieldSpec kVariantsFields[] = {
      .fromList = true,
      .help = "Base words; - reads them from standard input"},
     kFoldField,
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kMythOutput[] = {"MATH", "METH", "MOTH"};
 constexpr std::string_view kJazzOutput[] = {"JAZZ\tJIZZ", "JAZZ\tRAZZ", "OGRE\tOGEE", "OGRE\tOGLE"};
@@ -75,6 +122,8 @@ constexpr TFieldSpec kLadderFields[] = {
      .argument = true,
      .required = true,
      .help = "The last word, of FROM's length"},
+    kRanksField,
+    kCommonField,
 };
 constexpr std::string_view kColdOutput[] = {"COLD", "CORD", "CARD", "WARD", "WARM"};
 constexpr TSearchExample kLadderExamples[] = {
@@ -103,16 +152,22 @@ constexpr TFieldSpec kMatchFields[] = {
      .kind = Letters,
      .help = "Letters no word holds"},
     kFoldField,
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kLickOutput[] = {"LACK", "LICK", "LOCK", "LUCK"};
 constexpr std::string_view kQuizOutput[] = {"Q*Z\tQUARTZ", "Q*Z\tQUIZ", "Z?Z?\tZEZE", "Z?Z?\tZIZZ"};
 constexpr std::string_view kWordleOutput[] = {"AFARA", "CHARA", "CHARK", "CHARM",
                                               "CHARR", "QUARK", "WHARF", "WHAUR"};
+constexpr std::string_view kCommonIckOutput[] = {"PICK", "QUICK", "STICK", "TRICK"};
 constexpr TSearchExample kMatchExamples[] = {
     {"The four-letter words that start with l and end in ck:", "match 'l?ck'", kLickOutput},
     {"Two patterns at once:", "match 'q*z' 'z?z?'", kQuizOutput},
     {"A Wordle guess: an R but not second, A third, none of S, T, O, E, I, L, N, Y or D:",
      "match '?[^r]a?\?' --with r --without stoeilnyd", kWordleOutput},
+    {"The everyday words that end in ick:", "match --common 1 '*ick'", kCommonIckOutput},
 };
 
 // --- anagram ---
@@ -128,12 +183,20 @@ constexpr TFieldSpec kAnagramFields[] = {
      .blanks = true,
      .help = "Letters, and ? for a blank"},
     kFoldField,
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kListenOutput[] = {"ELINTS", "ENLIST", "INLETS",
                                               "LISTEN", "SILENT", "TINSEL"};
 constexpr std::string_view kQuickOutput[] = {"QUACK", "QUICK"};
+constexpr std::string_view kRankedListenOutput[] = {"LISTEN\t1", "SILENT\t2", "ENLIST\t3",
+                                                    "INLETS\t3", "TINSEL\t3", "ELINTS\t7"};
 constexpr TSearchExample kAnagramExamples[] = {
     {"The anagrams of \"listen\":", "anagram listen", kListenOutput},
+    {"Commonest first, with their classes:", "anagram --ranked --show-class listen",
+     kRankedListenOutput},
     {"With a blank:", "anagram 'qu?ck'", kQuickOutput},
 };
 
@@ -167,6 +230,10 @@ constexpr TFieldSpec kRackFields[] = {
      .kind = Letters,
      .help = "With --reuse: letters every word holds"},
     kFoldField,
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kZebraOutput[] = {"BEZOAR", "BLAZER", "BRAIZE", "BRAZED",
                                              "BRAZEN", "BRAZER", "BRAZES", "ZAREBA",
@@ -244,16 +311,36 @@ constexpr TFieldSpec kPhrasesFields[] = {
      .title = "Count only",
      .kind = Flag,
      .help = "Print only how many lines there are, by number of words"},
+    {.id = "best",
+     .label = "K",
+     .title = "Best lines",
+     .kind = Number,
+     .lowest = 1,
+     .highest = 1000000,
+     .byDefault = 20,
+     .help = "Only the K best lines, best first (see --ranked), found\nwithout listing the rest",
+     .manual = "Print only the _K_ best lines (1 to 1000000) in the order of\n"
+               "*--ranked*. They are found best first and the rest is never listed,\n"
+               "so this answers at once for a phrase whose full listing would take\n"
+               "hours. It combines with *--common*, *--words*, *--min-length*,\n"
+               "*--with* and *--distinct*, not with *--count*."},
+    kRanksField,
+    kCommonField,
+    kRankedField,
 };
 constexpr std::string_view kElevenOutput[] = {"EVET UPSWOLLEN", "LOUPEN TWELVES", "NOUVELLE SWEPT",
                                               "PELLETS UNWOVE", "POLLUTE SWEVEN", "UPSWELL VOTEEN",
                                               "UPWELL VENTOSE", "UPWELLS VOTEEN"};
 constexpr std::string_view kCountOutput[] = {"2 words: 8", "3 words: 4048", "total: 4056"};
+constexpr std::string_view kBestOutput[] = {"ACT HIM SERVES", "ACTS HIM SERVE", "CAT HIM SERVES",
+                                            "CS HAVE MERITS", "CS HAVE MISTER"};
 constexpr TSearchExample kPhrasesExamples[] = {
     {"Two-word anagrams of \"eleven plus two\", of four letters and more:",
      "phrases --words 2 --min-length 4 'eleven plus two'", kElevenOutput},
     {"How many anagrams of two or three words of three letters and more it has:",
      "phrases --count --words 3 --min-length 3 'eleven plus two'", kCountOutput},
+    {"The five best anagram phrases of \"christmas eve\", of 2,240,517, found at once:",
+     "phrases --best 5 'christmas eve'", kBestOutput},
 };
 
 // --- words ---
@@ -287,6 +374,10 @@ constexpr TFieldSpec kWordsFields[] = {
      .highest = 255,
      .byDefault = 255,
      .help = "Longest length, 1 to 255 (default: no limit)"},
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kXOutput[] = {"xenotransplants", "xerographically", "xeroradiography",
                                          "xylographically", "xylotypographic"};
@@ -306,6 +397,10 @@ constexpr TFieldSpec kContainsFields[] = {
      .argument = true,
      .required = true,
      .help = "Letters the words hold together, in order"},
+    kRanksField,
+    kCommonField,
+    kRankedField,
+    kShowClassField,
 };
 constexpr std::string_view kAwkwardOutput[] = {"AWKWARD",       "AWKWARDER", "AWKWARDEST",
                                                "AWKWARDISH",    "AWKWARDLY", "AWKWARDNESS",

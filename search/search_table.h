@@ -133,6 +133,8 @@ struct TQueryFault {
     LessThan,          // the number of `field` is less than that of `other`
     OutOfRange,        // `count`, the number of `field`, lies outside its range
     NoAnswer,          // the search ran and found nothing where it must (a ladder)
+    Excludes,          // `field` cannot go with `other`
+    NeedsClasses,      // `field` needs word classes, which the dictionary lacks (see --ranks)
   };
   TKind kind = TKind::Empty;
   std::string_view field{};  // the field at fault (its id); empty: the query
@@ -176,8 +178,19 @@ class TAnswerSink {
   // The flag Cancelled polls: set it (from any thread) to stop the search.
   void SetCancelFlag(const std::atomic<bool>* cancel) { cancel_ = cancel; }
 
+  // How the front end wants the words of a search that lists words: by
+  // their class, commonest first (within one class in the search's own
+  // order), and with a tab and the class after each.
+  struct TRanking {
+    bool ranked = false;
+    bool showClass = false;
+  };
+  const TRanking& Ranking() const { return ranking_; }
+  void SetRanking(TRanking ranking) { ranking_ = ranking; }
+
  private:
   const std::atomic<bool>* cancel_ = nullptr;
+  TRanking ranking_;
 };
 
 // The answers of a search, all of them: for tests and small searches.

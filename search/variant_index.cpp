@@ -6,6 +6,7 @@
 
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/answer_collector.h"
 #include "search/query_checks.h"
 #include "search/variant_search.h"
 
@@ -167,12 +168,13 @@ TWordLengths WordLengthsOf(const TWordStore& store) {
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held,
-    bool fold) {
+    std::vector<std::vector<std::uint8_t>>* flags, bool fold) {
   std::vector<std::vector<std::string>> results(bases.size());
+  if (flags != nullptr) flags->assign(bases.size(), {});
   if (fold || store.HoldsBeyondAscii() ||
       !std::all_of(bases.begin(), bases.end(), [](const std::string& b) { return IsAscii(b); })) {
     for (std::size_t b = 0; b < bases.size(); ++b) {
-      results[b] = FindOneLetterVariants(store, bases[b], fold);
+      results[b] = FindOneLetterVariants(store, bases[b], flags ? &(*flags)[b] : nullptr, fold);
     }
     return results;
   }
@@ -201,14 +203,17 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   const TWordRange range{'a', 'z', lengths.begin()->first, lengths.rbegin()->first};
   std::vector<std::uint32_t> ids;
   std::string capitals;
-  store.Scan(range, [&](std::string_view word) {
+  store.Scan(range, [&](std::string_view word, std::uint8_t wordFlags) {
     const auto found = lengths.find(word.size());
     if (found == lengths.end()) return;
     capitals = Capitalise(word);
     ids.clear();
     found->second.words.AppendVariants(capitals, ids);
     for (const std::uint32_t id : ids) {
-      for (const std::size_t b : found->second.places[id]) results[b].push_back(capitals);
+      for (const std::size_t b : found->second.places[id]) {
+        results[b].push_back(capitals);
+        if (flags != nullptr) (*flags)[b].push_back(wordFlags);
+      }
     }
   });
   return results;
@@ -233,16 +238,18 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
   // One base word is one range of the store; many are read in one pass.
   const bool fold = query["fold"].flag;
   std::vector<std::vector<std::string>> found;
+  std::vector<std::vector<std::uint8_t>> flags;
   if (bases.size() == 1) {
-    found.push_back(FindOneLetterVariants(store, bases.front(), fold));
+    flags.emplace_back();
+    found.push_back(FindOneLetterVariants(store, bases.front(), &flags.front(), fold));
   } else {
     found = FindOneLetterVariantsOfEach(
-        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), fold);
+        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), &flags, fold);
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
-    for (const std::string& variant : found[i]) {
-      if (!sink.Answer(i, variant)) return std::nullopt;
-    }
+    TAnswerCollector collect(sink, i);
+    for (std::size_t j = 0; j < found[i].size(); ++j) collect.Add(found[i][j], flags[i][j]);
+    if (!collect.Finish()) break;
   }
   return std::nullopt;
 }

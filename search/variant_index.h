@@ -120,12 +120,15 @@ TWordLengths WordLengthsOf(const TWordStore& store);
 // one range for all their lengths, looking each word up among the bases.
 // With `held` (WordLengthsOf the store), a base of a length that no word has
 // is passed over at once, which spares a caller that asks in many batches
-// the index and the pass for words that can have no variant. Where a base
-// or a word holds letters beyond a to z, or letters fold, each base is
-// searched on its own (and `held`, of bytes, tells nothing).
+// the index and the pass for words that can have no variant. With `flags`,
+// entry i gets the flag byte (whose marks carry the class) of each variant
+// of base i, in order. Where a base or a word holds letters beyond a to z,
+// or letters fold, each base is searched on its own (and `held`, of bytes,
+// tells nothing).
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    const TWordLengths* held = nullptr, bool fold = false);
+    const TWordLengths* held = nullptr, std::vector<std::vector<std::uint8_t>>* flags = nullptr,
+    bool fold = false);
 
 // The table's variant search: the fault of the base words (empty, or longer
 // than kLongestWord), and the variants of each.

@@ -108,15 +108,18 @@ bool DiffersByOneLetterBeyondAscii(std::string_view word, std::string_view lower
 // The variants of a word cut into letters, among the words whose byte
 // lengths `range` bounds.
 void FindLetterVariants(const TWordStore& store, const TWordLetters& base, bool fold,
-                        const TWordRange& range, std::vector<std::string>& results) {
+                        std::vector<std::uint8_t>* classes, const TWordRange& range,
+                        std::vector<std::string>& results) {
   TWordLetters letters;
-  store.Scan(range, [&](std::string_view word) {
+  store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
     if (!CutIntoLetters(word, fold, base.size, letters) || letters.size != base.size) return;
     int differences = 0;
     for (std::size_t i = 0; i < base.size && differences < 2; ++i) {
       differences += letters.keys[i] != base.keys[i];
     }
-    if (differences == 1) results.push_back(Capitalise(word));
+    if (differences != 1) return;
+    results.push_back(Capitalise(word));
+    if (classes != nullptr) classes->push_back(flags);
   });
 }
 
@@ -129,7 +132,7 @@ void FindLetterVariants(const TWordStore& store, const TWordLetters& base, bool 
 // least two. Only the variants with one such letter, a few bytes longer,
 // need their letters cut.
 std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
-                                               bool fold) {
+                                               std::vector<std::uint8_t>* classes, bool fold) {
   std::vector<std::string> results;
   if (!FitsLongestWord(baseText)) return results;
   const bool asciiBase = IsAscii(baseText);
@@ -148,7 +151,7 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     }
     const std::size_t n = base.size;
     if (n == 0) return results;
-    FindLetterVariants(store, base, fold, {'a', 'z', n, MostBytesOfLetters(n)}, results);
+    FindLetterVariants(store, base, fold, classes, {'a', 'z', n, MostBytesOfLetters(n)}, results);
     return results;
   }
   const std::string base = Capitalise(baseText);
@@ -162,7 +165,7 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     const std::optional<TShortWordTest> test =
         n <= TShortWordTest::kLongest ? std::optional<TShortWordTest>(base) : std::nullopt;
     const std::string lower = Lowercase(base);
-    store.Scan({'a', 'z', n, n + 7}, [&](std::string_view word) {
+    store.Scan({'a', 'z', n, n + 7}, [&](std::string_view word, std::uint8_t flags) {
       bool found;
       if (word.size() == n) {
         found = test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1;
@@ -171,19 +174,25 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
         if (initial < 0x80 && LowercaseOf(static_cast<char>(initial)) != lower[0]) return;
         found = DiffersByOneLetterBeyondAscii(word, lower);
       }
-      if (found) results.push_back(Capitalise(word));
+      if (!found) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
     });
     return results;
   }
   const TWordRange range{'a', 'z', n, n};
   if (base.size() <= TShortWordTest::kLongest) {
     const TShortWordTest test(base);
-    store.Scan(range, [&](std::string_view word) {
-      if (test.DiffersOnce(word)) results.push_back(Capitalise(word));
+    store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+      if (!test.DiffersOnce(word)) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
     });
   } else {
-    store.Scan(range, [&](std::string_view word) {
-      if (CountDifferences(word, base) == 1) results.push_back(Capitalise(word));
+    store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+      if (CountDifferences(word, base) != 1) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
     });
   }
   return results;

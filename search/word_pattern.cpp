@@ -377,8 +377,8 @@ void CollectPatternMatches(const TWordStore& store, std::string_view text, bool 
   }
   const std::size_t longest = pattern.AnyLength() ? SIZE_MAX : pattern.ShortestWord();
   store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
-             [&](std::string_view word) {
-               if (pattern.Matches(word)) collect.Add(word);
+             [&](std::string_view word, std::uint8_t flags) {
+               if (pattern.Matches(word)) collect.Add(word, flags);
              });
 }
 

@@ -40,13 +40,14 @@ std::optional<TQueryFault> RunWordsQuery(const TWordStore& store, const TQuery& 
   TAnswerCollector collect(sink, 0, TAnswerOrder::Dictionary, TAnswerCase::AsDictionary);
   if (last < 0x80) {
     const TWordRange range{static_cast<char>(first), static_cast<char>(last), shortest, longest};
-    store.Scan(range, [&collect](std::string_view word) { collect.Add(word); });
+    store.Scan(range,
+               [&collect](std::string_view word, std::uint8_t flags) { collect.Add(word, flags); });
   } else {
     const TWordRange range{first < 0x80 ? static_cast<char>(first) : 'z', 'z', shortest, longest,
                            first < 0x80 ? kEveryInitial : kInitialsBeyondZ};
-    store.Scan(range, [&](std::string_view word) {
+    store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
       const TLetterKey initial = LetterKey(word.substr(0, LetterLength(word, 0)), false);
-      if (initial >= first && initial <= last) collect.Add(word);
+      if (initial >= first && initial <= last) collect.Add(word, flags);
     });
   }
   collect.Finish();

@@ -57,7 +57,7 @@ TEST(LettersBeyondAsciiVariants, CountLettersNotBytes) {
       {&french, "cage", true, {"CAFE", "CAFÉ"}},
   };
   for (const auto& c : cases) {
-    EXPECT_EQ(FindOneLetterVariants(*c.store, c.base, c.fold), c.variants)
+    EXPECT_EQ(FindOneLetterVariants(*c.store, c.base, nullptr, c.fold), c.variants)
         << c.base << (c.fold ? " --fold" : "");
   }
   EXPECT_EQ(FindOneLetterVariantsOfEach(french, {"cafe", "etre"}),

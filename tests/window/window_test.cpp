@@ -433,6 +433,15 @@ struct TWordCase {
   std::string word;
 };
 
+TEST(WindowFinder, TheFinderBesideTheProgramElseTheOneOnThePath) {
+  TTempDir dir;
+  EXPECT_EQ(FinderProgram(dir.Dir()), "quorvel-finder");
+  const std::string beside = dir.Write("quorvel-finder", "#!/bin/sh\n");
+  EXPECT_EQ(FinderProgram(dir.Dir()), "quorvel-finder");  // not executable
+  std::filesystem::permissions(beside, std::filesystem::perms::owner_all);
+  EXPECT_EQ(FinderProgram(dir.Dir()), beside);
+}
+
 TEST(WindowWords, CrossToTheEngineInUtf8) {
   const TWordCase cases[] = {
       {"Lick", "Lick"},

@@ -1,0 +1,111 @@
+#include "finder/query_history.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <string>
+
+#include <sys/stat.h>
+
+#include "platform/application.h"
+#include "platform/errors.h"
+#include "platform/files.h"
+
+namespace quorvel::finder {
+namespace {
+
+constexpr std::size_t kLargestFile = 1 << 20;
+
+}  // namespace
+
+std::optional<THistoryEntry> TQueryHistory::Last() const {
+  if (entries_.empty()) return std::nullopt;
+  return entries_.back();
+}
+
+void TQueryHistory::Add(const THistoryEntry& entry) {
+  step_.reset();
+  if (entry.text.empty() || entry.text.find_first_of("\r\n") != std::string::npos) return;
+  std::erase(entries_, entry);
+  entries_.push_back(entry);
+  if (entries_.size() > kKept) entries_.erase(entries_.begin(), entries_.end() - kKept);
+}
+
+std::optional<std::string> TQueryHistory::Older(TFinderMode mode, const std::string& current) {
+  std::size_t at = step_.value_or(entries_.size());
+  while (at > 0) {
+    --at;
+    if (entries_[at].mode != mode) continue;
+    // The newest entry may be what the field already shows.
+    if (!step_ && entries_[at].text == current) continue;
+    if (!step_) stepStart_ = current;
+    step_ = at;
+    return entries_[at].text;
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> TQueryHistory::Newer(TFinderMode mode) {
+  if (!step_) return std::nullopt;
+  for (std::size_t at = *step_ + 1; at < entries_.size(); ++at) {
+    if (entries_[at].mode != mode) continue;
+    step_ = at;
+    return entries_[at].text;
+  }
+  step_.reset();
+  return stepStart_;
+}
+
+std::string TQueryHistory::Text() const {
+  std::string text;
+  for (const THistoryEntry& entry : entries_) {
+    text += ModeInfo(entry.mode).key;
+    text += '\t';
+    text += entry.text;
+    text += '\n';
+  }
+  return text;
+}
+
+TQueryHistory TQueryHistory::FromText(std::string_view text) {
+  TQueryHistory history;
+  while (!text.empty()) {
+    const std::size_t end = std::min(text.find('\n'), text.size());
+    std::string_view line = text.substr(0, end);
+    text.remove_prefix(std::min(end + 1, text.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    const std::size_t tab = line.find('\t');
+    if (tab == std::string_view::npos) continue;
+    if (const auto mode = ModeOfKey(line.substr(0, tab))) {
+      history.Add({*mode, std::string(line.substr(tab + 1))});
+    }
+  }
+  return history;
+}
+
+TQueryHistory TQueryHistory::Load(const std::string& path) {
+  if (path.empty() || !FileExists(path)) return {};
+  try {
+    return FromText(FileSystem().ReadWholeFile(path, kLargestFile));
+  } catch (const Exception&) {
+    return {};
+  }
+}
+
+void TQueryHistory::Save(const std::string& path) const {
+  const std::size_t slash = path.rfind('/');
+  if (slash != std::string::npos && slash > 0) {
+    // The configuration folder may not exist yet on a new account.
+    const std::string folder = path.substr(0, slash);
+    const std::size_t parent = folder.rfind('/');
+    if (parent != std::string::npos && parent > 0) ::mkdir(folder.substr(0, parent).c_str(), 0700);
+    ::mkdir(folder.c_str(), 0700);
+  }
+  FileSystem().ReplaceFile(path, Text());
+}
+
+std::string TQueryHistory::DefaultPath() {
+  const std::string folder = UserConfigFolder();
+  return folder.empty() ? std::string() : folder + "quorvel/finder-history";
+}
+
+}  // namespace quorvel::finder
