@@ -285,6 +285,10 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return field + " is less than " + other;
     case TKind::OutOfRange:
       return field + ": " + count + " is out of range";
+    case TKind::Excludes:
+      return field + " cannot go with " + other;
+    case TKind::NeedsClasses:
+      return field + " needs a list that knows how common its words are";
   }
   return "the query cannot be searched";
 }
@@ -338,6 +342,14 @@ class TToLines final : public TAnswerSink {
   std::optional<std::uint32_t> pangram_;
 };
 
+// The options that rank or filter by word class. A list's classes come
+// with the list the window opened, so the finder offers none of them among
+// a mode's options.
+bool IsClassField(const TFieldSpec& field) {
+  return field.id == "ranks" || field.id == "common" || field.id == "ranked" ||
+         field.id == "show-class" || field.id == "best";
+}
+
 }  // namespace
 
 const std::array<TModeInfo, kModeCount>& Modes() { return kModes; }
@@ -363,6 +375,7 @@ std::vector<const TFieldSpec*> OptionFields(TFinderMode mode) {
   for (const TFieldSpec& field : SearchOf(mode).fields) {
     if (field.argument || field.kind == TFieldKind::File) continue;
     if (SearchOf(mode).name == "rack" && (field.id == "reuse" || field.id == "require")) continue;
+    if (IsClassField(field)) continue;
     fields.push_back(&field);
   }
   return fields;
