@@ -285,10 +285,6 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return field + " is less than " + other;
     case TKind::OutOfRange:
       return field + ": " + count + " is out of range";
-    case TKind::Excludes:
-      return field + " cannot go with " + other;
-    case TKind::NeedsClasses:
-      return field + " needs a list that knows how common its words are";
   }
   return "the query cannot be searched";
 }
