@@ -219,6 +219,9 @@ class TPhraseLister {
         keys_(left),
         visit_(visit),
         wait_(wait) {
+    for (std::size_t total = 0; total <= kLongestPhrase; ++total) {
+      mostWords_[total] = total / shortest_;
+    }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
     letterKeys_.reserve(count);
     fitting_.reserve(count);
@@ -273,7 +276,7 @@ class TPhraseLister {
   bool Walk(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
             std::uint32_t from, std::span<const std::uint32_t> fitting, std::size_t depth) {
     // More words than the letters allow change nothing.
-    words = std::min(words, total / shortest_);
+    words = std::min(words, mostWords_[total]);
     if (words == 0) return false;
     if (words == 1) return LastWord(FirstOf(letters, from));
     const std::uint64_t state = keys_.State(letters, words);
@@ -281,6 +284,14 @@ class TPhraseLister {
     if (Known(state, from, range)) {
       WalkKnown(range);
       return range.begin != range.end;
+    }
+    // What is known of the state from a later word on serves again: only
+    // the words before are walked anew.
+    std::uint32_t knownFrom = kNone;
+    TRange tail;
+    if (const TKnownStates::TSlot* slot = known_.Find(state)) {
+      knownFrom = slot->from;
+      tail = {slot->at, slot->at + slot->size};
     }
     // The candidates that fit, and what they can do together.
     std::vector<std::uint32_t>& fits = fits_[depth];
@@ -308,12 +319,17 @@ class TPhraseLister {
     if ((covered & left.Mask()) == left.Mask() && total <= words * longest) {
       for (std::size_t i = 0; i < fits.size() && going_; ++i) {
         const std::uint32_t j = fits[i];
+        if (j >= knownFrom && known_.Generation() == generation) {
+          WalkKnown(tail);
+          for (std::uint32_t e = tail.begin; e < tail.end; ++e) live.push_back(known_.Edge(e));
+          break;
+        }
         const TFitting& word = fitting_[j];
         const std::size_t restTotal = total - word.length;
         const std::uint32_t next = distinct_ ? j + 1 : j;
         TEdge edge{j, 0, kEnd};
         if (restTotal != 0) {
-          const std::size_t restWords = std::min(words - 1, restTotal / shortest_);
+          const std::size_t restWords = std::min(words - 1, mostWords_[restTotal]);
           if (restWords == 0) continue;
           const std::uint64_t restLetters = letters - letterKeys_[j];
           if (restWords == 1) {
@@ -326,13 +342,13 @@ class TPhraseLister {
             if (range.begin == range.end) continue;
             edge = {j, range.begin, range.end};
           } else {
-            Push(j);
+            const std::size_t size = Push(j);
             // fits_[depth] stays as it is while the walk goes deeper.
             const bool printed =
                 Walk(left.Minus(word.lanes), restLetters, restTotal, restWords, next,
                      std::span<const std::uint32_t>(fits_[depth]).subspan(distinct_ ? i + 1 : i),
                      depth + 1);
-            Pop(j);
+            Pop(size);
             if (!printed) continue;
             if (Known(rest, next, range)) {
               live.push_back({j, range.begin, range.end});
@@ -342,9 +358,9 @@ class TPhraseLister {
             continue;
           }
         }
-        Push(j);
+        const std::size_t size = Push(j);
         Follow(edge);
-        Pop(j);
+        Pop(size);
         live.push_back(edge);
       }
     }
@@ -376,11 +392,14 @@ class TPhraseLister {
   // meanwhile, so the store stays as it is.
   void WalkKnown(const TRange& range) {
     Work(range.end - range.begin);
-    for (std::uint32_t e = range.begin; e < range.end && going_; ++e) {
-      const TEdge edge = known_.Edge(e);
-      Push(edge.word);
-      Follow(edge);
-      Pop(edge.word);
+    const std::size_t size = line_.size();
+    const TEdge* const end = known_.Edges(range.end);
+    for (const TEdge* edge = known_.Edges(range.begin); edge != end && going_; ++edge) {
+      if (!with_.empty()) chosen_.push_back(edge->word);
+      if (size != 0) line_ += ' ';
+      line_ += candidates_[edge->word].capitals;
+      Follow(*edge);
+      Pop(size);
     }
   }
 
@@ -397,15 +416,17 @@ class TPhraseLister {
 
   // Puts candidate `j` next in the line, and takes it out again. (Emit
   // needs the words chosen only with --with words.)
-  void Push(std::uint32_t j) {
+  // Push returns the line's size before, which Pop takes.
+  std::size_t Push(std::uint32_t j) {
+    const std::size_t size = line_.size();
     if (!with_.empty()) chosen_.push_back(j);
-    if (!line_.empty()) line_ += ' ';
+    if (size != 0) line_ += ' ';
     line_ += candidates_[j].capitals;
+    return size;
   }
-  void Pop(std::uint32_t j) {
+  void Pop(std::size_t size) {
     if (!with_.empty()) chosen_.pop_back();
-    const std::size_t size = line_.size() - candidates_[j].capitals.size();
-    line_.resize(size == 0 ? 0 : size - 1);
+    line_.resize(size);
   }
   void Print() {
     if (with_.empty()) {
@@ -436,10 +457,13 @@ class TPhraseLister {
   // The lines that end with candidate `first` or one of the same letters
   // after it; true when there are any.
   bool LastWord(std::uint32_t first) {
+    const std::size_t size = line_.size();
     for (std::uint32_t j = first; j != kNone && going_; j = nextSame_[j]) {
-      Push(j);
+      if (!with_.empty()) chosen_.push_back(j);
+      if (size != 0) line_ += ' ';
+      line_ += candidates_[j].capitals;
       Print();
-      Pop(j);
+      Pop(size);
     }
     return first != kNone;
   }
@@ -502,6 +526,8 @@ class TPhraseLister {
       return std::span<const TEdge>(store_).subspan(slot.at, slot.size);
     }
     TEdge Edge(std::uint32_t at) const { return store_[at]; }
+    // Where edge `at` is kept: it stays there until the next Keep.
+    const TEdge* Edges(std::uint32_t at) const { return store_.data() + at; }
     // How many times the table has started again empty.
     std::size_t Generation() const { return generation_; }
     // Keeps `live`, the edges from word `from` on that begin a line in
@@ -563,6 +589,9 @@ class TPhraseLister {
   const std::vector<std::string> with_;
   const bool distinct_;
   const std::size_t shortest_;
+  // The most words of `shortest_` letters or more that so many letters
+  // make, by their number: a look-up, not a division, on every word tried.
+  std::size_t mostWords_[kLongestPhrase + 1];
   const TLettersKeys keys_;
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
