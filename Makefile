@@ -2,12 +2,13 @@
 # missing (scripts/setup), configure and build into build/, then run.
 BUILD ?= build
 SANITIZE_BUILD ?= build-sanitize
+TSAN_BUILD ?= build-tsan
 PACKAGE_BUILD ?= build-package
 PREFIX ?= /usr/local
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc)
 
-.PHONY: all setup build run test test-sanitize fuzz bench install package clean
+.PHONY: all setup build run test test-sanitize test-tsan fuzz bench install package clean
 
 all: build
 
@@ -34,6 +35,14 @@ test-sanitize: setup
 	ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
 	  ctest --test-dir $(SANITIZE_BUILD) --output-on-failure -j $(JOBS)
 
+# Several searches on one store from several threads, built alone with
+# ThreadSanitizer: any data race among them fails the run.
+test-tsan: setup
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DQUORVEL_TSAN=ON -DQUORVEL_WERROR=ON \
+	  -DQUORVEL_BUILD_GUI=OFF -DQUORVEL_BUILD_BENCHMARKS=OFF $(CMAKE_FLAGS)
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target threads_test
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests/threads_test
+
 # Installs into PREFIX (default /usr/local), under DESTDIR when it is set.
 install: build
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
@@ -56,4 +65,4 @@ bench: build
 	@./bench/run
 
 clean:
-	rm -rf $(BUILD) $(SANITIZE_BUILD) $(PACKAGE_BUILD) build-fuzz build-portable
+	rm -rf $(BUILD) $(SANITIZE_BUILD) $(TSAN_BUILD) $(PACKAGE_BUILD) build-fuzz build-portable

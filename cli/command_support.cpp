@@ -11,9 +11,9 @@
 #include <unistd.h>
 
 #include "cli/terminal_text.h"
+#include "engine/letters.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "search/variant_search.h"
 
 namespace quorvel::cli {
 
@@ -23,10 +23,48 @@ void Say(const std::string& text) {
   std::fprintf(stderr, "%s: %s\n", kProgram, shown.c_str());
 }
 
-int UsageError(const std::string& text) {
+int UsageError(const std::string& text, std::string_view command) {
   Say(text);
-  Say(std::string("see '") + kProgram + " --help'");
+  Say(std::string("see '") + kProgram + (command.empty() ? "" : " ") + std::string(command) +
+      " --help'");
   return kExitUsage;
+}
+
+namespace {
+
+// How many letters must be added, dropped, changed or swapped with the next
+// to make `a` into `b` (the optimal string alignment distance).
+std::size_t Distance(std::string_view a, std::string_view b) {
+  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
+  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
+  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
+  for (std::size_t i = 1; i <= a.size(); ++i) {
+    for (std::size_t j = 1; j <= b.size(); ++j) {
+      d[i][j] = std::min(
+          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] == b[j - 1] ? 0 : 1)});
+      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
+      }
+    }
+  }
+  return d[a.size()][b.size()];
+}
+
+}  // namespace
+
+std::optional<std::string> NearestName(std::string_view name,
+                                       const std::vector<std::string>& names) {
+  std::optional<std::string> nearest;
+  std::size_t best = std::min<std::size_t>(2, (name.size() - 1) / 2);
+  if (name.empty()) return nearest;
+  for (const std::string& candidate : names) {
+    const std::size_t distance = Distance(name, candidate);
+    if (distance <= best && (!nearest || distance < best)) {
+      nearest = candidate;
+      best = distance;
+    }
+  }
+  return nearest;
 }
 
 std::string Shown(char c) {
@@ -113,16 +151,6 @@ void RequireDictionaryFile(const std::string& fileName) {
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
 }
 
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results) {
-  std::vector<std::string> lines;
-  for (std::size_t i = 0; i < searches.size(); ++i) {
-    const std::string prefix = Capitalise(searches[i]) + '\t';
-    for (const std::string& result : results[i]) lines.push_back(prefix + result);
-  }
-  return lines;
-}
-
 // 1 MiB: large enough that a pipe takes each write whole, small enough to
 // stay in the cache.
 constexpr std::size_t kLineWriterBuffer = 1 << 20;
@@ -154,22 +182,20 @@ std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileNa
   const std::string path = fileName ? DictionaryPath(*fileName) : dic->ConfiguredLargeDictionary();
   RequireDictionaryFile(path);
   WithMemoryReported("reading " + path, [&] { dic->LoadFile(path); });
+  if (!dic->LoadWarning.empty()) Say(dic->LoadWarning);
   return dic;
 }
 
-TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName) {
-  const std::string path =
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName, std::string* path) {
+  const std::string file =
       fileName ? DictionaryPath(*fileName) : CreateDic()->ConfiguredLargeDictionary();
-  RequireDictionaryFile(path);
-  return WithMemoryReported("reading " + path, [&] { return ReadWordStore(path); });
-}
-
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy) {
-  if (FitsLongestWord(word)) return std::nullopt;
-  return command + ": a word of " + std::to_string(word.size()) +
-         " characters is longer than the " + std::to_string(kLongestWord) + " " + allowedBy +
-         " allows";
+  RequireDictionaryFile(file);
+  if (path != nullptr) *path = file;
+  std::string warning;
+  TWordStore store =
+      WithMemoryReported("reading " + file, [&] { return ReadWordStore(file, &warning); });
+  if (!warning.empty()) Say(warning);
+  return store;
 }
 
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
@@ -194,10 +220,10 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
 }
 
 CLI::Validator OneLetter() {
-  const std::string expected = "expected one letter a to z";
+  const std::string expected = "expected one letter";
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const bool letter = value.size() == 1 && IsLetter(value[0]);
+        const bool letter = IsOneLetter(value);
         return letter ? std::string() : expected + ", got '" + value + "'";
       },
       "", expected);
@@ -210,28 +236,6 @@ CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& 
           "Dictionary file, packed or plain text (default: the\n"
           "large dictionary that Dic.ini names, Full.Dic)")
       ->type_name("FILE");
-}
-
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help) {
-  return command
-      .add_option_function<unsigned>(
-          name, [&length](const unsigned& value) { length = value; }, help)
-      ->check(NumberFrom(1, kLongestWord))
-      ->type_name("N");
-}
-
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help) {
-  return command
-      .add_option_function<std::string>(
-          name,
-          [&letter](const std::string& value) {
-            letter = static_cast<char>(std::tolower(static_cast<unsigned char>(value[0])));
-          },
-          help)
-      ->check(OneLetter())
-      ->type_name("C");
 }
 
 }  // namespace quorvel::cli

@@ -8,6 +8,7 @@
 #include <memory>
 #include <new>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -31,8 +32,23 @@ inline constexpr const char* kProgram = "quorvel-cli";
 // ForTerminal (terminal_text.h) shows it.
 void Say(const std::string& text);
 
-// Reports a usage error, with a pointer to --help, and returns its exit code.
-int UsageError(const std::string& text);
+// Reports a usage error, with a pointer to the help of `command` (of the
+// program when empty), and returns its exit code.
+int UsageError(const std::string& text, std::string_view command = "");
+
+// A usage error found where returning its exit code is awkward; the program
+// reports it as UsageError does.
+struct TUsageError : std::runtime_error {
+  TUsageError(const std::string& text, std::string command = "")
+      : std::runtime_error(text), command(std::move(command)) {}
+  std::string command;
+};
+
+// The one of `names` nearest to `name`, when one is near enough to be what
+// was meant: at most two letters added, dropped, changed or swapped, and
+// fewer than half of it.
+std::optional<std::string> NearestName(std::string_view name,
+                                       const std::vector<std::string>& names);
 
 // `c` as a message shows it: as itself when printable, else as \xHH.
 std::string Shown(char c);
@@ -65,11 +81,6 @@ void ReadInLines(std::size_t least, const std::function<bool(std::string_view li
 // screen, retitle the window or turn a line around. Into a pipe or a file
 // every byte goes unchanged, so that scripts get the dictionary's own words.
 void WriteLines(const std::vector<std::string>& lines);
-
-// Lines of `results` for several searches: the search's text in capitals, a
-// tab and one result.
-std::vector<std::string> Tabbed(const std::vector<std::string>& searches,
-                                const std::vector<std::vector<std::string>>& results);
 
 // Writes lines to stdout through one large buffer, for output that may run to
 // millions of lines. A reader that closes the pipe stops the output quietly:
@@ -106,10 +117,13 @@ void RequireDictionaryFile(const std::string& fileName);
 // the configuration file read. Raises EDictionaryNotFound when the file is
 // missing (see RequireDictionaryFile), EInOutError when it cannot be read
 // and Exception "out of memory reading FILE" when memory runs out, which
-// main reports.
+// main reports. A warning about the file (a plain text that is not UTF-8)
+// is said on stderr.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
 // The same for a search: the words alone, as ReadWordStore gives them.
-TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName);
+// `path`, when given, gets the file's name.
+TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName,
+                            std::string* path = nullptr);
 
 // Raises Exception "out of memory " + `doing` (such as "reading in.txt") in
 // place of std::bad_alloc, for what `work` does.
@@ -122,13 +136,6 @@ auto WithMemoryReported(const std::string& doing, TWork work) {
   }
 }
 
-// The usage error for a word a command searches with (a base word, a
-// ladder's end, a pattern) that is longer than kLongestWord, or nothing
-// when it fits: "<command>: a word of N characters is longer than the 255
-// <allowedBy> allows".
-std::optional<std::string> LongWordError(const std::string& command, const std::string& word,
-                                         const std::string& allowedBy);
-
 // The validators below are named with what they expect ("expected one
 // letter a to z"), which is also the message when the value is missing.
 
@@ -138,22 +145,11 @@ std::optional<std::string> LongWordError(const std::string& command, const std::
 // the error: "--min: expected a number from 1 to 255, got -1".
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest);
 
-// Accepts one ASCII letter, either case.
+// Accepts one letter: a to z in either case, or one of UTF-8.
 CLI::Validator OneLetter();
 
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the
 // configured one.
 CLI::Option* AddDictionaryOption(CLI::App& command, std::optional<std::string>& dictionary);
-
-// Adds a word length option `name` (such as "--min") taking 1 to
-// kLongestWord; `length` stays empty when the option is not given.
-CLI::Option* AddLengthOption(CLI::App& command, const std::string& name,
-                             std::optional<unsigned>& length, const std::string& help);
-
-// Adds an option `name` (such as "--first") taking one letter a to z, either
-// case, which `letter` gets in lowercase; `letter` keeps its value when the
-// option is not given.
-CLI::Option* AddLetterOption(CLI::App& command, const std::string& name, char& letter,
-                             const std::string& help);
 
 }  // namespace quorvel::cli

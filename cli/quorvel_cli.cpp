@@ -1,40 +1,30 @@
-// quorvel-cli: the one-letter search for one or many base words, word ladders,
-// patterns, anagrams, racks and phrases (letter_commands.cpp), dictionary
-// conversion and range listing from a terminal or a script. Messages go to stderr as "quorvel-cli:
-// <text>"; results go to stdout in one write.
+// quorvel-cli: the searches of the table (search/search_table.h) and the
+// file commands (file_commands.h) from a terminal or a script. Messages go to
+// stderr as "quorvel-cli: <text>"; results go to stdout in one write.
 //
-// Each command is a function that adds its subcommand and returns how to run
-// it (TCommand); Run lists them once, and everything they share lives in
-// command_support.h.
+// Every command comes from an entry that describes it: AllCommands lists
+// them once, and the parser, --help, the completions and the manual are made
+// from them. What the commands share lives in command_support.h.
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdio>
 #include <exception>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include <CLI/CLI.hpp>
-#include <sys/stat.h>
 
 #include "cli/command_support.h"
 #include "cli/completions.h"
-#include "cli/letter_commands.h"
+#include "cli/file_commands.h"
+#include "cli/help_text.h"
+#include "cli/search_commands.h"
 #include "cli/terminal_backend.h"
 #include "cli/usage_errors.h"
-#include "dictionary/UDict.h"
-#include "engine/dictionary_check.h"
-#include "engine/file_format.h"
-#include "platform/dialogs.h"
 #include "platform/errors.h"
 #include "platform/files.h"
-#include "search/variant_index.h"
-#include "search/variant_search.h"
-#include "search/word_ladder.h"
 
 namespace quorvel::cli {
 namespace {
@@ -47,302 +37,11 @@ constexpr const char* kExitCodesText =
     "     overwritten, there is no ladder, or check found faults\n"
     "  2  the command line could not be understood\n";
 
-// The base words of standard input, one a line; a line ends in LF or CR LF.
-// The blanks (spaces and tabs) around a word are dropped, as a word typed or
-// pasted into a file often has some, and blank lines are skipped.
-std::vector<std::string> BaseWordsOf(std::string_view text) {
-  constexpr const char* kBlanks = " \t";
-  std::vector<std::string> words;
-  for (std::size_t at = 0; at < text.size();) {
-    std::size_t end = std::min(text.find('\n', at), text.size());
-    std::string_view line(text.data() + at, end - at);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    const std::size_t first = line.find_first_not_of(kBlanks);
-    if (first != std::string_view::npos) {
-      words.emplace_back(line.substr(first, line.find_last_not_of(kBlanks) + 1 - first));
-    }
-    at = end + 1;
-  }
-  return words;
-}
-
-// How many bytes of base words one batch of `variants` holds (standard input
-// is answered a piece of whole lines at a time, up to 64 kB more). Each batch
-// costs one pass over the dictionary, and its index and answers take some
-// tens of times its size: this bounds the memory of a run however many words
-// it is given. A quarter of this took a third longer on a million words
-// (more passes), four times this three times the memory.
-constexpr std::size_t kBatchBytes = 1 << 18;
-
-// Answers the base words `words` (where "-" stands for the words of
-// standard input) with a tab-separated line per variant, in the order given,
-// a batch at a time: the first lines come out while the rest is still being
-// read. A base word of standard input that is too long ends the run with a
-// usage error once the words before it have been answered.
-int AnswerInBatches(const TWordStore& store, const std::vector<std::string>& words) {
-  const TWordLengths held = WordLengthsOf(store);
-  std::vector<std::string> batch;
-  std::size_t batchBytes = 0;
-  const auto answer = [&] {
-    WriteLines(Tabbed(batch, FindOneLetterVariantsOfEach(store, batch, &held)));
-    batch.clear();
-    batchBytes = 0;
-  };
-  const auto add = [&](std::string word) {
-    batchBytes += word.size() + 1;
-    batch.push_back(std::move(word));
-    if (batchBytes >= kBatchBytes) answer();
-  };
-  std::optional<std::string> error;
-  for (const std::string& word : words) {
-    if (word != "-") {
-      add(word);
-      continue;
-    }
-    ReadInLines(kBatchBytes, [&](std::string_view lines) {
-      for (std::string& base : BaseWordsOf(lines)) {
-        error = LongWordError("variants", base, "a search");
-        if (error) return false;
-        add(std::move(base));
-      }
-      answer();
-      return true;
-    });
-    if (error) break;
-  }
-  answer();
-  return error ? UsageError(*error) : kExitOk;
-}
-
-TCommand AddVariantsCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    std::vector<std::string> words;
-  };
-  auto options = std::make_shared<TOptions>();
-  CLI::App* command = app.add_subcommand(
-      "variants",
-      "Print every word of WORD's length that differs from it in exactly one\n"
-      "  position, in capitals and dictionary order. With several words, or with\n"
-      "  '-' (the words of standard input, one a line), each line is the base word\n"
-      "  in capitals, a tab and one variant:\n"
-      "    $ quorvel-cli variants myth     $ quorvel-cli variants jazz ogre\n"
-      "    MATH                            JAZZ<tab>JIZZ\n"
-      "    METH                            JAZZ<tab>RAZZ\n"
-      "    MOTH                            OGRE<tab>OGEE\n"
-      "                                    OGRE<tab>OGLE");
-  AddDictionaryOption(*command, options->dictionary);
-  command->add_option("WORD", options->words, "Base words; - reads them from standard input")
-      ->required()
-      ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            const std::vector<std::string>& words = options->words;
-            if (options->dictionary == "-" && std::ranges::count(words, "-") > 0) {
-              return UsageError("variants: standard input cannot give both the dictionary (-d -) " +
-                                std::string("and the base words (-)"));
-            }
-            for (const std::string& word : words) {
-              if (word == "-") continue;
-              if (const auto error = LongWordError("variants", word, "a search")) {
-                return UsageError(*error);
-              }
-            }
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
-            if (words.size() == 1 && words.front() != "-") {
-              WriteLines(FindOneLetterVariants(store, words.front()));
-              return kExitOk;
-            }
-            return AnswerInBatches(store, words);
-          }};
-}
-
-TCommand AddLadderCommand(CLI::App& app) {
-  struct TOptions {
-    std::optional<std::string> dictionary;
-    std::string from;
-    std::string to;
-  };
-  auto options = std::make_shared<TOptions>();
-  CLI::App* command = app.add_subcommand(
-      "ladder",
-      "Print the shortest ladder from FROM to TO, one word a line in capitals:\n"
-      "  each word differs from the one before in exactly one position, and every\n"
-      "  word between FROM and TO is a dictionary word. Of several, the first in\n"
-      "  dictionary order. Exit code 1 when there is none:\n"
-      "    $ quorvel-cli ladder cold warm\n"
-      "    COLD\n"
-      "    CORD\n"
-      "    CARD\n"
-      "    WARD\n"
-      "    WARM");
-  AddDictionaryOption(*command, options->dictionary);
-  command->add_option("FROM", options->from, "The first word")->required()->type_name("");
-  command->add_option("TO", options->to, "The last word, of FROM's length")
-      ->required()
-      ->type_name("");
-  return {command, [options](TTerminalBackend&) {
-            const std::string& from = options->from;
-            const std::string& to = options->to;
-            if (from.empty() || to.empty())
-              return UsageError("ladder: FROM and TO must not be empty");
-            for (const std::string* word : {&from, &to}) {
-              if (const auto error = LongWordError("ladder", *word, "a ladder")) {
-                return UsageError(*error);
-              }
-            }
-            if (from.size() != to.size()) {
-              return UsageError("ladder: '" + from + "' and '" + to + "' differ in length (" +
-                                std::to_string(from.size()) + " and " + std::to_string(to.size()) +
-                                " characters)");
-            }
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
-            const std::vector<std::string> ladder = FindWordLadder(store, from, to);
-            if (ladder.empty()) {
-              Say("no ladder from " + from + " to " + to);
-              return kExitFailure;
-            }
-            WriteLines(ladder);
-            return kExitOk;
-          }};
-}
-
-TCommand AddPackCommand(CLI::App& app) {
-  struct TOptions {
-    std::string input;
-    std::string output;
-    bool force = false;
-  };
-  auto options = std::make_shared<TOptions>();
-  CLI::App* command = app.add_subcommand(
-      "pack",
-      "Load INPUT (packed or plain text) and save it as OUTPUT: the plain word list\n"
-      "  when OUTPUT ends in .txt (any case), the packed format otherwise");
-  command->add_flag("-f,--force", options->force, "Overwrite OUTPUT without asking")
-      ->disable_flag_override();
-  command->add_option("INPUT", options->input, "Dictionary file to read")
-      ->required()
-      ->type_name("");
-  command->add_option("OUTPUT", options->output, "File to write")->required()->type_name("");
-  return {command, [options](TTerminalBackend& backend) {
-            const std::string& input = options->input;
-            const std::string& output = options->output;
-            // Saving over the input would replace the words it was read
-            // from with what is left of them; links and other names of the
-            // same file included.
-            struct stat in, out;
-            if (::stat(input.c_str(), &in) == 0 && ::stat(output.c_str(), &out) == 0 &&
-                in.st_dev == out.st_dev && in.st_ino == out.st_ino) {
-              Say("INPUT and OUTPUT are the same file");
-              return kExitFailure;
-            }
-            // Asked before the input is read, which for a large one takes a
-            // while; the save then writes without asking again.
-            if (!options->force && FileExists(output) &&
-                ConfirmDlg("Overwrite " + output + "?", false) != TMsgAnswer::Yes) {
-              Say(backend.Interactive() ? output + " was not overwritten"
-                                        : output + " exists; pass --force to overwrite it");
-              return kExitFailure;
-            }
-            backend.SetAnswerYesToAll(true);
-            const std::unique_ptr<TDic> dic = LoadDictionaryFor(input);
-            const bool written =
-                WithMemoryReported("packing " + input, [&] { return dic->SaveDictionary(output); });
-            return written ? kExitOk : kExitFailure;
-          }};
-}
-
-TCommand AddCheckCommand(CLI::App& app) {
-  auto file = std::make_shared<std::string>();
-  CLI::App* command = app.add_subcommand(
-      "check",
-      "Check that FILE is a sound packed dictionary: print each line that breaks\n"
-      "  what the searches assume (no flag byte, a shared count beyond the word\n"
-      "  before, a word out of order or repeated, an initial out of the a-to-z\n"
-      "  grouping, a first entry that shares letters), at most 20 and then how many\n"
-      "  more, and exit 1. A plain text is reported as such, with its word count");
-  command->add_option("FILE", *file, "Dictionary file to check; - reads standard input")
-      ->required()
-      ->type_name("");
-  return {command, [file](TTerminalBackend&) {
-            const std::string path = DictionaryPath(*file);
-            RequireDictionaryFile(path);
-            constexpr std::size_t kListed = 20;
-            const TDictionaryCheck check = WithMemoryReported("reading " + path, [&] {
-              const TFileBytes bytes = FileSystem().ReadWholeFileBytes(path);
-              return CheckDictionary(std::string_view(bytes.data(), bytes.size()), kListed);
-            });
-            const std::string words =
-                std::to_string(check.words) + (check.words == 1 ? " word" : " words");
-            switch (check.format) {
-              case TFileFormat::Utf16:
-              case TFileFormat::Utf32:
-                throw EFormatError(RefusalText(check.format, path));
-              case TFileFormat::Plain:
-                WriteLines({path + ": plain text of " + words});
-                return kExitOk;
-              case TFileFormat::Packed:
-                break;
-            }
-            if (check.faultCount == 0) {
-              WriteLines({path + ": a sound packed dictionary of " + words});
-              return kExitOk;
-            }
-            std::vector<std::string> lines;
-            for (const TDictionaryFault& fault : check.faults) {
-              lines.push_back(path + ":" + std::to_string(fault.line) + ": " + fault.text);
-            }
-            if (check.faultCount > check.faults.size()) {
-              lines.push_back(path + ": " + std::to_string(check.faultCount - check.faults.size()) +
-                              " more faults, " + std::to_string(check.faultCount) + " in all");
-            }
-            WriteLines(lines);
-            return kExitFailure;
-          }};
-}
-
-// The bounds of the words command's range.
-struct TWordsRange {
-  std::optional<std::string> dictionary;
-  char first = 'a';
-  char last = 'z';
-  std::optional<unsigned> minLength;
-  std::optional<unsigned> maxLength;
-};
-
-// A range that runs backwards would list nothing, which a user would take for
-// an empty dictionary: it is a mistake in the command line, and named.
-std::optional<std::string> ReversedRangeError(const TWordsRange& range) {
-  if (range.first > range.last) {
-    return std::string("words: the range is reversed: --first ") + range.first +
-           " comes after --last " + range.last;
-  }
-  if (range.minLength && range.maxLength && *range.minLength > *range.maxLength) {
-    return "words: the range is reversed: --min " + std::to_string(*range.minLength) +
-           " is more than --max " + std::to_string(*range.maxLength);
-  }
-  return std::nullopt;
-}
-
-TCommand AddWordsCommand(CLI::App& app) {
-  auto options = std::make_shared<TWordsRange>();
-  CLI::App* command = app.add_subcommand("words", "Print every word of a range, one a line");
-  AddDictionaryOption(*command, options->dictionary);
-  AddLetterOption(*command, "--first", options->first, "First initial letter (default a)");
-  AddLetterOption(*command, "--last", options->last, "Last initial letter (default z)");
-  AddLengthOption(*command, "--min", options->minLength, "Shortest length, 1 to 255 (default 1)");
-  AddLengthOption(*command, "--max", options->maxLength,
-                  "Longest length, 1 to 255 (default: no limit)");
-  return {command, [options](TTerminalBackend&) {
-            if (const auto error = ReversedRangeError(*options)) return UsageError(*error);
-            const TWordStore store = LoadWordStoreFor(options->dictionary);
-            const TWordRange range{options->first, options->last, options->minLength.value_or(1),
-                                   options->maxLength.value_or(SIZE_MAX)};
-            std::vector<std::string> words;
-            store.Scan(range, [&words](std::string_view word) { words.emplace_back(word); });
-            WriteLines(words);
-            return kExitOk;
-          }};
-}
+constexpr const char* kProgramText =
+    "Lists the words of a dictionary that differ from a base word in exactly one\n"
+    "letter, word ladders, the words that match a pattern, anagrams, the words of\n"
+    "a rack and anagram phrases; converts dictionary files and lists ranges of\n"
+    "words.";
 
 // The names of `app`'s commands, as "a, b or c".
 std::string CommandNames(const CLI::App& app) {
@@ -355,18 +54,34 @@ std::string CommandNames(const CLI::App& app) {
   return names;
 }
 
+std::vector<std::string> CommandNameList() {
+  std::vector<std::string> names;
+  for (const TSearchSpec* command : AllCommands()) names.emplace_back(command->name);
+  return names;
+}
+
+// "unknown command 'mtch'", with the nearest name when one is near.
+std::string UnknownCommand(const std::string& name) {
+  std::string text = "unknown command '" + name + "'";
+  if (const std::optional<std::string> near = NearestName(name, CommandNameList())) {
+    text += "; did you mean '" + *near + "'?";
+  }
+  return text;
+}
+
 // Checks what comes before the command, where only the program's own
 // options may stand: the error for a missing or unknown command or an
 // unknown option there, or nothing when CLI11 may go on.
-std::optional<std::string> CommandWordError(const CLI::App& app, int argc, char** argv) {
-  for (int i = 1; i < argc; ++i) {
-    const std::string arg = argv[i];
+std::optional<std::string> CommandWordError(const CLI::App& app,
+                                            const std::vector<std::string>& args) {
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    const std::string& arg = args[i];
     if (arg == "-h" || arg == "--help" || arg == "--version") return std::nullopt;
     if (arg.starts_with('-')) return "unknown option '" + arg + "'";
     for (const CLI::App* command : app.get_subcommands({})) {
       if (command->check_name(arg)) return std::nullopt;
     }
-    return "unknown command '" + arg + "'";
+    return UnknownCommand(arg);
   }
   return "a command is required: " + CommandNames(app);
 }
@@ -378,8 +93,7 @@ std::optional<std::string> CommandWordError(const CLI::App& app, int argc, char*
 // again (UnmarkBracketedArguments).
 constexpr char kBracketMark = '\x1F';
 
-std::vector<std::string> MarkBracketedArguments(int argc, char** argv) {
-  std::vector<std::string> args(argv, argv + argc);
+std::vector<std::string> MarkBracketedArguments(std::vector<std::string> args) {
   for (std::size_t i = 1; i < args.size(); ++i) {
     if (args[i].size() >= 2 && args[i].front() == '[' && args[i].back() == ']') {
       args[i].insert(args[i].begin(), kBracketMark);
@@ -402,13 +116,7 @@ void UnmarkBracketedArguments(CLI::App& app) {
   }
 }
 
-int Run(int argc, char** argv) {
-  CLI::App app(
-      "Lists the words of a dictionary that differ from a base word in exactly one\n"
-      "letter, word ladders, the words that match a pattern, anagrams, the words of\n"
-      "a rack and anagram phrases; converts dictionary files and lists ranges of\n"
-      "words.",
-      kProgram);
+void SetUpProgram(CLI::App& app) {
   app.require_subcommand(1);
   // One --help shows every command with its options.
   app.set_help_flag();
@@ -419,61 +127,110 @@ int Run(int argc, char** argv) {
   app.get_formatter()->label("Subcommands", "Commands");
   app.get_formatter()->label("SUBCOMMAND", "COMMAND");
   app.get_formatter()->column_width(26);
+}
 
-  // Building a command's parser takes about a tenth of the program's whole
-  // start, so only the command that the first argument names (where a
-  // command must stand) is built. --version, answered as soon as it is read,
-  // needs none; help and the errors that list the commands need every one.
-  using TAddCommand = TCommand (*)(CLI::App&);
-  constexpr std::pair<std::string_view, TAddCommand> kCommands[] = {
-      {"variants", AddVariantsCommand}, {"pack", AddPackCommand},
-      {"words", AddWordsCommand},       {"ladder", AddLadderCommand},
-      {"match", AddMatchCommand},       {"anagram", AddAnagramCommand},
-      {"rack", AddRackCommand},         {"phrases", AddPhrasesCommand},
-      {"check", AddCheckCommand},
-  };
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  const bool named =
-      std::ranges::any_of(kCommands, [first](const auto& c) { return c.first == first; });
+TCommand AddCommand(CLI::App& app, const TSearchSpec& command) {
+  for (const TFileCommand& file : FileCommands()) {
+    if (&file.text == &command) return file.add(app, command);
+  }
+  return AddSearchCommand(app, command);
+}
+
+// Adds the commands to `app`. Building a command's parser takes about a
+// tenth of the program's whole start, so only the command that the first
+// argument names (where a command must stand) is built. --version,
+// answered as soon as it is read, needs none; help and the errors that list
+// the commands need every one.
+std::vector<TCommand> AddCommands(CLI::App& app, std::string_view first) {
+  const std::vector<const TSearchSpec*> all = AllCommands();
+  const bool named = std::ranges::any_of(all, [first](const auto* c) { return c->name == first; });
   std::vector<TCommand> commands;
-  for (const auto& [name, add] : kCommands) {
-    if (first != "--version" && (!named || name == first)) commands.push_back(add(app));
+  for (const TSearchSpec* command : all) {
+    if (first != "--version" && (!named || command->name == first)) {
+      commands.push_back(AddCommand(app, *command));
+    }
   }
   UnmarkBracketedArguments(app);
+  return commands;
+}
 
+// "help" and "help COMMAND" as "--help" and "COMMAND --help".
+std::vector<std::string> WithHelpWord(std::vector<std::string> args) {
+  if (args.size() >= 2 && args[1] == "help" && args.size() <= 3) {
+    args.erase(args.begin() + 1);
+    args.push_back("--help");
+  }
+  return args;
+}
+
+// The program's own words before the command: the completions, and the
+// errors CommandWordError finds; nothing when the command line goes on to
+// the parser.
+std::optional<int> RunProgramWords(const CLI::App& app, const std::vector<std::string>& args) {
+  if (args.size() == 3 && args[1] == "--completions") {
+    const std::optional<std::string> script = CompletionScript(app, args[2]);
+    if (!script) return UsageError("--completions: expected bash, zsh or fish");
+    WriteOut(*script);
+    return kExitOk;
+  }
+  // The manual's source with its command sections filled in, for the build.
+  if (args.size() == 3 && args[1] == "--manual") {
+    WriteOut(ManualPage(FileSystem().ReadWholeFile(args[2])));
+    return kExitOk;
+  }
+  if (args.size() == 2 && args[1] == "--synopsis") {
+    WriteOut(ReadmeSynopsis());
+    return kExitOk;
+  }
+  if (const std::optional<std::string> error = CommandWordError(app, args)) {
+    return UsageError(*error);
+  }
+  return std::nullopt;
+}
+
+// Parses `args` into `app`: an exit code when that is all there is to do
+// (help, the version, an error), nothing when a command is to run.
+std::optional<int> Parse(CLI::App& app, const std::vector<std::string>& args) {
+  std::vector<std::string> marked = MarkBracketedArguments(args);
+  std::vector<char*> markedArgv;
+  for (std::string& arg : marked) markedArgv.push_back(arg.data());
   try {
-    // The shell completions, which the build makes (packaging/CMakeLists.txt).
-    if (argc == 3 && std::string_view(argv[1]) == "--completions") {
-      const std::optional<std::string> script = CompletionScript(app, argv[2]);
-      if (!script) return UsageError("--completions: expected bash, zsh or fish");
-      WriteOut(*script);
-      return kExitOk;
-    }
-    if (const std::optional<std::string> error = CommandWordError(app, argc, argv)) {
-      return UsageError(*error);
-    }
-    std::vector<std::string> marked = MarkBracketedArguments(argc, argv);
-    std::vector<char*> markedArgv;
-    for (std::string& arg : marked) markedArgv.push_back(arg.data());
-    try {
-      app.parse(argc, markedArgv.data());
-    } catch (const CLI::CallForAllHelp&) {
-      WriteOut(app.help("", CLI::AppFormatMode::All));
-      return kExitOk;
-    } catch (const CLI::CallForVersion& version) {
-      WriteOut(std::string(version.what()) + "\n");
-      return kExitOk;
-    } catch (const CLI::ParseError& error) {
-      const std::vector<CLI::App*> parsed = app.get_subcommands();
-      return UsageError(UsageErrorText(error, parsed.empty() ? nullptr : parsed.front()));
-    }
+    app.parse(static_cast<int>(markedArgv.size()), markedArgv.data());
+  } catch (const CLI::CallForAllHelp&) {
+    WriteOut(app.help("", CLI::AppFormatMode::All));
+    return kExitOk;
+  } catch (const CLI::CallForVersion& version) {
+    WriteOut(std::string(version.what()) + "\n");
+    return kExitOk;
+  } catch (const CLI::ParseError& error) {
+    const std::vector<CLI::App*> parsed = app.get_subcommands();
+    CLI::App* command = parsed.empty() ? nullptr : parsed.front();
+    return UsageError(UsageErrorText(error, command), command ? command->get_name() : "");
+  }
+  return std::nullopt;
+}
 
-    TTerminalBackend backend;
-    TScopedBackend activeBackend(backend);
-    for (const TCommand& command : commands) {
-      if (command.app->parsed()) return command.run(backend);
-    }
-    return kExitUsage;  // require_subcommand leaves no way here
+int RunCommands(CLI::App& app, const std::vector<TCommand>& commands,
+                const std::vector<std::string>& args) {
+  if (const std::optional<int> done = RunProgramWords(app, args)) return *done;
+  if (const std::optional<int> done = Parse(app, args)) return *done;
+  TTerminalBackend backend;
+  TScopedBackend activeBackend(backend);
+  for (const TCommand& command : commands) {
+    if (command.app->parsed()) return command.run(backend);
+  }
+  return kExitUsage;  // require_subcommand leaves no way here
+}
+
+int Run(int argc, char** argv) {
+  const std::vector<std::string> args = WithHelpWord(std::vector<std::string>(argv, argv + argc));
+  CLI::App app(kProgramText, kProgram);
+  SetUpProgram(app);
+  const std::vector<TCommand> commands = AddCommands(app, args.size() > 1 ? args[1] : "");
+  try {
+    return RunCommands(app, commands, args);
+  } catch (const TUsageError& error) {
+    return UsageError(error.what(), error.command);
   } catch (const Exception& error) {
     Say(error.what());
     return kExitFailure;

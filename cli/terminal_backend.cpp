@@ -1,10 +1,9 @@
 #include "cli/terminal_backend.h"
 
-#include <cctype>
-
 #include <unistd.h>
 
 #include "cli/terminal_text.h"
+#include "engine/letters.h"
 
 namespace quorvel {
 namespace {
@@ -15,7 +14,7 @@ std::string ReadReply(std::FILE* in, bool& ended) {
   std::string reply;
   int c;
   while ((c = std::fgetc(in)) != EOF && c != '\n') {
-    reply.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+    reply.push_back(LowercaseOf(static_cast<char>(c)));
   }
   ended = c == '\n';
   const std::size_t first = reply.find_first_not_of(" \t\r");

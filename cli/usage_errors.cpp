@@ -3,6 +3,9 @@
 #include <optional>
 #include <string_view>
 #include <utility>
+#include <vector>
+
+#include "cli/command_support.h"
 
 namespace quorvel::cli {
 namespace {
@@ -66,52 +69,64 @@ std::string GivenTimes(const std::string& receivedText) {
   return receivedText == "2" ? "given twice" : "given " + receivedText + " times";
 }
 
+// The message for an ArgumentMismatch: an option given too often or
+// without its value, or a flag given one.
+std::optional<std::string> MismatchWords(std::string_view text, CLI::App* command) {
+  // "--first: At Most 1 required but received 2"
+  if (const auto parts = Split(text, ": At Most 1 required but received ")) {
+    return parts->first + ": " + GivenTimes(parts->second);
+  }
+  // "--first: 1 required C missing", "--first: At least 1 required but ..."
+  if (const auto parts = Split(text, ": ")) {
+    if (parts->second.ends_with(" missing") || parts->second.starts_with("At least ")) {
+      return parts->first + ": " + Expected(command, parts->first);
+    }
+  }
+  // "--force was given a disallowed flag override"
+  if (const auto parts = Split(text, " was given a disallowed flag override")) {
+    return Shown(command, parts->first) + ": takes no value";
+  }
+  // "Expected exactly 1 arguments to --first, got 0"
+  constexpr std::string_view kTo = " arguments to ";
+  const std::size_t to = text.find(kTo);
+  const std::size_t got = text.rfind(", got ");
+  if (text.starts_with("Expected ") && to != std::string_view::npos &&
+      got != std::string_view::npos && got > to + kTo.size()) {
+    const std::string name(text.substr(to + kTo.size(), got - to - kTo.size()));
+    return Shown(command, name) + ": " + Expected(command, name);
+  }
+  return std::nullopt;
+}
+
+// The message for a ConversionError: a flag given a value, or a value of
+// the wrong kind.
+std::optional<std::string> ConversionWords(std::string_view text, CLI::App* command) {
+  // "--force: too many inputs for a flag", "--force: Should be true/false ..."
+  if (const auto parts = Split(text, ": ")) {
+    if (parts->second == "too many inputs for a flag" ||
+        parts->second.starts_with("Should be true/false")) {
+      return Shown(command, parts->first) + ": takes no value";
+    }
+  }
+  // "Could not convert: --min = x"
+  constexpr std::string_view kConvert = "Could not convert: ";
+  if (text.starts_with(kConvert)) {
+    if (const auto parts = Split(text.substr(kConvert.size()), " = ")) {
+      std::string message = Shown(command, parts->first) + ": " + Expected(command, parts->first);
+      if (message.ends_with("takes no value")) return message;
+      return message + ", got '" + parts->second + "'";
+    }
+  }
+  return std::nullopt;
+}
+
 // The message for an error of an option or argument that CLI11 names, or
 // nothing when the text is of no form known here.
 std::optional<std::string> OwnWords(const CLI::ParseError& error, CLI::App* command) {
   const std::string_view text = error.what();
-  if (Is<CLI::ArgumentMismatch>(error)) {
-    // "--first: At Most 1 required but received 2"
-    if (const auto parts = Split(text, ": At Most 1 required but received ")) {
-      return parts->first + ": " + GivenTimes(parts->second);
-    }
-    // "--first: 1 required C missing", "--first: At least 1 required but ..."
-    if (const auto parts = Split(text, ": ")) {
-      if (parts->second.ends_with(" missing") || parts->second.starts_with("At least ")) {
-        return parts->first + ": " + Expected(command, parts->first);
-      }
-    }
-    // "--force was given a disallowed flag override"
-    if (const auto parts = Split(text, " was given a disallowed flag override")) {
-      return Shown(command, parts->first) + ": takes no value";
-    }
-    // "Expected exactly 1 arguments to --first, got 0"
-    constexpr std::string_view kTo = " arguments to ";
-    const std::size_t to = text.find(kTo);
-    const std::size_t got = text.rfind(", got ");
-    if (text.starts_with("Expected ") && to != std::string_view::npos &&
-        got != std::string_view::npos && got > to + kTo.size()) {
-      const std::string name(text.substr(to + kTo.size(), got - to - kTo.size()));
-      return Shown(command, name) + ": " + Expected(command, name);
-    }
-  } else if (Is<CLI::ConversionError>(error)) {
-    // "--force: too many inputs for a flag", "--force: Should be true/false ..."
-    if (const auto parts = Split(text, ": ")) {
-      if (parts->second == "too many inputs for a flag" ||
-          parts->second.starts_with("Should be true/false")) {
-        return Shown(command, parts->first) + ": takes no value";
-      }
-    }
-    // "Could not convert: --min = x"
-    constexpr std::string_view kConvert = "Could not convert: ";
-    if (text.starts_with(kConvert)) {
-      if (const auto parts = Split(text.substr(kConvert.size()), " = ")) {
-        std::string message = Shown(command, parts->first) + ": " + Expected(command, parts->first);
-        if (message.ends_with("takes no value")) return message;
-        return message + ", got '" + parts->second + "'";
-      }
-    }
-  } else if (Is<CLI::RequiresError>(error)) {
+  if (Is<CLI::ArgumentMismatch>(error)) return MismatchWords(text, command);
+  if (Is<CLI::ConversionError>(error)) return ConversionWords(text, command);
+  if (Is<CLI::RequiresError>(error)) {
     if (const auto parts = Split(text, " requires ")) {
       return parts->first + ": needs " + parts->second + " as well";
     }
@@ -131,6 +146,18 @@ std::optional<std::string> OwnWords(const CLI::ParseError& error, CLI::App* comm
   return std::nullopt;
 }
 
+// The long option of `command` nearest to `arg` ("--wiht"), when one is
+// near; a short one ("-x") is too short to tell what was meant.
+std::optional<std::string> NearestOption(const CLI::App& command, const std::string& arg) {
+  if (!arg.starts_with("--")) return std::nullopt;
+  const std::string name = arg.substr(0, arg.find('='));
+  std::vector<std::string> names;
+  for (const CLI::Option* option : command.get_options()) {
+    for (const std::string& l : option->get_lnames()) names.push_back("--" + l);
+  }
+  return NearestName(name, names);
+}
+
 }  // namespace
 
 std::string UsageErrorText(const CLI::ParseError& error, CLI::App* command) {
@@ -142,6 +169,9 @@ std::string UsageErrorText(const CLI::ParseError& error, CLI::App* command) {
       if (arg == "--" && !optionsEnded) {
         optionsEnded = true;
       } else if (arg.starts_with('-') && !optionsEnded) {
+        if (const std::optional<std::string> near = NearestOption(*command, arg)) {
+          return "unknown option '" + arg + "'; did you mean '" + *near + "'?";
+        }
         const CLI::App* program = command->get_parent();
         return "unknown option '" + arg +
                "'; to pass a word or file name that starts with '-', put '--' before it: " +

@@ -1,7 +1,8 @@
 // TDic: one dictionary in memory as the rest of the program sees it. It
 // holds an immutable word store (the entries, their letter index and notes)
-// and the cursor that hands out the words of a range (initial letters and
-// lengths) one at a time. Searches read the store itself (Store()).
+// and a cursor over it (TWordCursor) that hands out the words of a range
+// (initial letters and lengths) one at a time. Searches read the store
+// itself (Store()), never the cursor.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include <string>
 
 #include "engine/entry_list.h"
+#include "engine/word_cursor.h"
 #include "engine/word_store.h"
 
 namespace quorvel {
@@ -17,6 +19,13 @@ namespace quorvel {
 enum class TMsgAnswer;
 
 class TDic {
+  // Shares Entries' buffers while they are unchanged; a new store is made
+  // when they change, never this one altered.
+  std::shared_ptr<const TWordStore> store_;
+  // The range and its walk over store_; declared before the fields that
+  // name its state.
+  TWordCursor cursor_;
+
  public:
   // Whether the constructor reads the configuration file.
   enum class TConfiguration { Read, Skip };
@@ -35,8 +44,12 @@ class TDic {
   // --- the store, the index and range iteration (dictionary.cpp) ---
 
   // The words as Entries holds them now, for searches; remade from Entries
-  // when they changed since it was last made. Valid until Entries change.
+  // when they changed since it was last made. The store itself never
+  // changes: valid until Entries change (SharedStore keeps it longer).
   const TWordStore& Store();
+  // The same store, held for as long as the caller keeps it: for a search
+  // on another thread while this dictionary loads another file.
+  std::shared_ptr<const TWordStore> SharedStore();
 
   // Replaces Entries with the store's and rebuilds the index from it, as a
   // load does, leaving Loaded, Modified and FileName alone.
@@ -45,32 +58,16 @@ class TDic {
   // Recomputes LetterIndex and LongestWord from Entries; clears IndexStale.
   void RebuildIndex();
 
-  // Sets the range and rewinds the iteration. Letters are lowercased by ASCII;
-  // any other character rejects the range, after which NextWord returns false.
+  // The range and its walk, by the dictionary's cursor (TWordCursor) over
+  // Store(), starting where LetterIndex says. BeginRange rebuilds a stale
+  // index first. BeginRangeAnyLength sets no upper length bound, for callers
+  // that must see words longer than 255 letters; MaxLength reads 255 then.
   void BeginRange(char firstLetter, std::uint8_t minLength, char lastLetter,
                   std::uint8_t maxLength);
-
-  // BeginRange without an upper length bound, for callers that must see words
-  // longer than 255 letters. MaxLength reads 255 during such a range.
   void BeginRangeAnyLength(char firstLetter, std::uint8_t minLength, char lastLetter);
-
-  // The range as a scan of the store takes it.
-  TWordRange Range() const;
-
-  // Advances to the next word of the range: true with the word in `word` and
-  // its marks, false once the range is exhausted (`word` is then untouched).
-  // The marks are those of the last entry unpacked; a call that unpacks no
-  // entry leaves them as they were. Words whose first byte is not a letter a
-  // to z (or that are empty), which only a packed file made elsewhere holds,
-  // are unpacked, since later entries are packed against them, but never
-  // returned; they neither end a range nor belong to one. The next entry is
-  // unpacked against CurrentWord, whoever set it last.
+  TWordRange Range() const { return cursor_.Range(); }
   bool NextWord(std::string& word, bool& mark40, bool& mark20, bool& mark10);
   bool NextWord(std::string& word);
-
-  // Leaves Position, CurrentWord and PreviousWord as calls of NextWord would
-  // until the first that returns false, without handing out the words: for
-  // a caller that read the range's words from Store() instead.
   void FinishRange();
 
   // --- files (dictionary_files.cpp) ---
@@ -81,8 +78,10 @@ class TDic {
   void LoadDictionary(const std::string& fileName);
   // LoadDictionary from the read on, asking nothing: reads `fileName` whole
   // (ReadWordStore) and replaces the contents; Loaded and FileName then
-  // describe it and Modified is false. Raises EDictionaryNotFound or an
-  // EInOutError, after which Entries are empty and Loaded is false.
+  // describe it and Modified is false, and LoadWarning holds what the user
+  // should be told of the file (a plain text that is not UTF-8), or
+  // nothing. Raises EDictionaryNotFound or an EInOutError, after which
+  // Entries are empty and Loaded is false.
   void LoadFile(const std::string& fileName);
   // Writes the dictionary: the plain word list for a ".txt" name, packed
   // otherwise. An existing file is overwritten only when the user confirms.
@@ -100,15 +99,16 @@ class TDic {
   // Loads the large dictionary, asking the user for it when it is missing.
   void LoadLargeDictionary();
 
-  // The fields, in this order, as the rest of the program sees them.
+  // The fields, in this order, as the rest of the program sees them. The
+  // range and its walk are the cursor's own fields, named here.
   TEntryList Entries;
-  char FirstLetter = 0;
-  char LastLetter = 0;
-  std::uint8_t MinLength = 0;
-  std::uint8_t MaxLength = 0;
-  std::int32_t Position = -1;
-  std::string CurrentWord;   // written by the iteration
-  std::string PreviousWord;  // written by the iteration
+  char& FirstLetter = cursor_.FirstLetter;
+  char& LastLetter = cursor_.LastLetter;
+  std::uint8_t& MinLength = cursor_.MinLength;
+  std::uint8_t& MaxLength = cursor_.MaxLength;
+  std::int32_t& Position = cursor_.Position;
+  std::string& CurrentWord = cursor_.CurrentWord;
+  std::string& PreviousWord = cursor_.PreviousWord;
   TLetterIndex LetterIndex{};
   bool Modified = false;
   bool IndexStale = true;
@@ -119,35 +119,18 @@ class TDic {
   std::string SmallDictionaryPath;
   std::string MediumDictionaryPath;
   std::string LargeDictionaryPath;
+  // Set by every load that reads a file: a warning about it, or empty.
+  std::string LoadWarning;
 
  private:
   void ReadConfiguration();
   void StartRange(char firstLetter, std::size_t minLength, char lastLetter, std::size_t maxLength);
-  // The end of the current range: one past its last entry, never past the list.
-  std::int32_t RangeEnd() const;
-  // NextWord, or with `skipWords` FinishRange, which passes over every word.
-  bool Advance(bool skipWords, std::string& word, bool& mark40, bool& mark20, bool& mark10);
-  // The fields as the iteration leaves them having looked at entry `at`
-  // last, the words from `start` on being the store's own; `stop` and `end`
-  // as in Advance. Returns whether `at` is a word of the range.
-  bool LeaveAt(std::size_t at, std::size_t start, std::size_t stop, std::size_t end, bool& mark40,
-               bool& mark20, bool& mark10);
   // Empties Entries, and lets the store's old entries go with them.
   void ClearEntries() {
     if (!Entries.empty()) Entries.Clear();
     EnsureStore();
   }
-  void EnsureStore() {
-    if (store_.Entries().Stamp() != Entries.Stamp()) store_ = TWordStore(Entries);
-  }
-
-  // Shares Entries' buffers while they are unchanged.
-  TWordStore store_;
-  // The length bounds of the range; maxLength_ can exceed 255.
-  std::size_t minLength_ = 0;
-  std::size_t maxLength_ = 0;
-  // False before the first range and after a rejected one.
-  bool rangeOpen_ = false;
+  void EnsureStore();
 };
 
 }  // namespace quorvel

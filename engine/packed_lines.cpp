@@ -22,7 +22,7 @@ std::size_t TextSize(const TFileBytes& bytes) {
 
 // Out of line, so that the registers of the loop around it are not given
 // up to a call that long lines alone need.
-[[gnu::noinline, gnu::cold]] void MoveDown(char* to, const char* from, std::size_t length) {
+QUORVEL_COLD void MoveDown(char* to, const char* from, std::size_t length) {
   std::memmove(to, from, length);
 }
 
@@ -59,20 +59,19 @@ TEntryList::TStarts SplitPackedLines(TFileBytes& bytes) {
   std::uint32_t* const lineStarts = starts.data();
   std::size_t k = 1;
   std::size_t out = 0;
-  WalkPackedLines(
-      data, 0, size, [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
-        const std::size_t length = end - begin;
-        if (length <= 16 && out + 16 <= end + 1) [[likely]] {
-          char chunk[16];
-          std::memcpy(chunk, data + begin, 16);
-          std::memcpy(data + out, chunk, 16);
-        } else {
-          MoveDown(data + out, data + begin, length);
-        }
-        out += length;
-        lineStarts[k++] = static_cast<std::uint32_t>(out);
-        return true;
-      });
+  WalkPackedLines(data, 0, size, [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
+    const std::size_t length = end - begin;
+    if (length <= 16 && out + 16 <= end + 1) [[likely]] {
+      char chunk[16];
+      std::memcpy(chunk, data + begin, 16);
+      std::memcpy(data + out, chunk, 16);
+    } else {
+      MoveDown(data + out, data + begin, length);
+    }
+    out += length;
+    lineStarts[k++] = static_cast<std::uint32_t>(out);
+    return true;
+  });
   starts.resize(k);
   bytes.resize(out);
   return starts;

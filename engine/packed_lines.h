@@ -9,6 +9,7 @@
 #include <cstring>
 
 #include "engine/entry_list.h"
+#include "platform/bits.h"
 #include "platform/files.h"
 #include "platform/simd.h"
 
@@ -92,16 +93,13 @@ bool WalkPackedLines(const char* data, std::size_t from, std::size_t size, TLine
 // after a CR or an LF; the CR of a CR LF is followed by LF, which is no such
 // flag byte.
 inline std::size_t NextFreshLine(const char* data, std::size_t from, std::size_t size) {
-  constexpr std::uint64_t kTop = 0x8080808080808080u;
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  const auto zeroBytes = [](std::uint64_t x) { return ~(((x & ~kTop) + ~kTop) | x) & kTop; };
   for (std::size_t at = std::max<std::size_t>(from, 1); at < size; at += 8) {
     std::uint64_t here, before;
     std::memcpy(&here, data + at, 8);
     std::memcpy(&before, data + at - 1, 8);
-    const std::uint64_t fresh = zeroBytes(here & (0x0F * kOnes));
+    const std::uint64_t fresh = ZeroBytes64(here & (0x0F * kOnes64));
     const std::uint64_t afterEnd =
-        zeroBytes(before ^ ('\n' * kOnes)) | zeroBytes(before ^ ('\r' * kOnes));
+        ZeroBytes64(before ^ ('\n' * kOnes64)) | ZeroBytes64(before ^ ('\r' * kOnes64));
     if (const std::uint64_t found = fresh & afterEnd) {
       return std::min(size, at + static_cast<std::size_t>(std::countr_zero(found)) / 8);
     }

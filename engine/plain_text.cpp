@@ -15,6 +15,7 @@
 
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
+#include "platform/bits.h"
 #include "platform/memory.h"
 #include "platform/simd.h"
 
@@ -56,11 +57,11 @@ std::uint64_t SortKey(const char* letters, std::size_t length) {
     high &= (std::uint64_t(1) << (8 * (n - 8))) - 1;
   }
   // Letter 0 in the top byte.
-  std::uint64_t x = __builtin_bswap64(low & 0x1F1F1F1F1F1F1F1F);
+  std::uint64_t x = ByteSwap64(low & 0x1F1F1F1F1F1F1F1F);
   x = ((x >> 3) & 0x03E003E003E003E0) | (x & 0x001F001F001F001F);
   x = ((x >> 6) & 0x000FFC00000FFC00) | (x & 0x000003FF000003FF);
   x = ((x >> 12) & 0x000000FFFFF00000) | (x & 0x00000000000FFFFF);
-  std::uint32_t y = __builtin_bswap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
+  std::uint32_t y = ByteSwap32(static_cast<std::uint32_t>(high) & 0x1F1F1F1F);
   y = ((y >> 3) & 0x03E003E0) | (y & 0x001F001F);
   y = ((y >> 6) & 0x000FFC00) | (y & 0x000003FF);
   return (x << 20) | y;
@@ -384,15 +385,161 @@ TEntryList::TBytes MergeRuns(const std::vector<TEntryList::TBytes>& runs,
   return bytes;
 }
 
+// The words of a UTF-8 text, by the same line rules: a word is a run of
+// Unicode's letters, each with the combining marks after it; a mark after
+// anything else separates like any other character. Each word is kept in
+// NFC and lowercase, back to back in one string.
+class TUtf8WordGatherer {
+ public:
+  explicit TUtf8WordGatherer(std::string_view text) : text_(text) {}
+
+  void Gather() {
+    const std::size_t size = text_.size();
+    for (std::size_t at = 0; at < size;) {
+      const auto c = static_cast<unsigned char>(text_[at]);
+      if (c < 0x80) {
+        if (IsLetter(static_cast<char>(c))) {
+          word_ += static_cast<char>(c | 0x20);
+          lineStart_ = false;
+          ++at;
+          continue;
+        }
+        ++at;
+        if (c == '\r') continue;  // dropped: the text on its two sides joins
+        EndWord();
+        if (c == '\n') {
+          lineStart_ = true;
+        } else if (c == kCtrlZ) {
+          if (lineStart_) return;
+          const std::size_t lineEnd = text_.find('\n', at);
+          if (lineEnd == std::string_view::npos) return;
+          at = lineEnd + 1;
+          lineStart_ = true;
+        } else {
+          lineStart_ = false;
+        }
+        continue;
+      }
+      lineStart_ = false;
+      char32_t character;
+      const std::size_t length = DecodeCharacter(text_, at, character);
+      if (IsUnicodeLetter(character) || (!word_.empty() && IsCombiningMark(character))) {
+        word_.append(text_.substr(at, length));
+        beyondAscii_ = true;
+      } else {
+        EndWord();
+      }
+      at += length;
+    }
+    EndWord();
+  }
+
+  const std::string& Letters() const { return letters_; }
+  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& Words() const { return words_; }
+
+ private:
+  void EndWord() {
+    if (word_.empty()) return;
+    const std::size_t offset = letters_.size();
+    if (beyondAscii_) {
+      letters_ += NormalisedWord(word_);
+    } else {
+      letters_ += word_;
+    }
+    const std::string_view added(letters_.data() + offset, letters_.size() - offset);
+    // A word list repeats words close together ("Aachen" and "Aachen's"):
+    // a repeat of the word before is dropped before the sort.
+    if (!words_.empty() &&
+        std::string_view(letters_.data() + words_.back().first, words_.back().second) == added) {
+      letters_.resize(offset);
+    } else {
+      words_.emplace_back(static_cast<std::uint32_t>(offset),
+                          static_cast<std::uint32_t>(added.size()));
+    }
+    word_.clear();
+    beyondAscii_ = false;
+  }
+
+  std::string_view text_;
+  std::string letters_;
+  std::vector<std::pair<std::uint32_t, std::uint32_t>> words_;  // offset, length
+  std::string word_;
+  bool beyondAscii_ = false;
+  bool lineStart_ = true;
+};
+
+// Packs the words of a UTF-8 text: sorted by their bytes, once each.
+TEntryList::TBytes PackUtf8Text(std::string_view text, TEntryList::TStarts& starts) {
+  TUtf8WordGatherer gatherer(text);
+  gatherer.Gather();
+  const std::string& letters = gatherer.Letters();
+  // Sorted by a key of their first 8 bytes, most words need no more: the
+  // bytes after it are compared only where two keys agree.
+  struct TKeyedWord {
+    std::uint64_t key;
+    std::string_view word;
+  };
+  std::vector<TKeyedWord> keyed;
+  keyed.reserve(gatherer.Words().size());
+  for (const auto& [offset, length] : gatherer.Words()) {
+    char head[8] = {};
+    std::memcpy(head, letters.data() + offset, std::min<std::size_t>(length, 8));
+    std::uint64_t key;
+    std::memcpy(&key, head, 8);
+    keyed.push_back({__builtin_bswap64(key), std::string_view(letters.data() + offset, length)});
+  }
+  std::sort(keyed.begin(), keyed.end(), [](const TKeyedWord& a, const TKeyedWord& b) {
+    if (a.key != b.key) return a.key < b.key;
+    return a.word < b.word;
+  });
+  std::vector<std::string_view> words;
+  words.reserve(keyed.size());
+  for (const TKeyedWord& k : keyed) {
+    if (words.empty() || words.back() != k.word) words.push_back(k.word);
+  }
+  keyed = {};
+
+  std::size_t total = 0;
+  for (const std::string_view word : words) total += 1 + word.size();
+  TEntryList::TBytes bytes(total + TEntryList::kPadding, '\0');
+  starts.clear();
+  starts.reserve(words.size() + 1);
+  starts.push_back(0);
+  char* out = bytes.data();
+  std::string_view previous;
+  for (const std::string_view word : words) {
+    const std::size_t limit = std::min({previous.size(), word.size(), kMaxShared});
+    std::size_t s = 0;
+    while (s < limit && previous[s] == word[s]) ++s;
+    *out++ = static_cast<char>(kEntryBit | s);
+    std::memcpy(out, word.data() + s, word.size() - s);
+    out += word.size() - s;
+    starts.push_back(static_cast<std::uint32_t>(out - bytes.data()));
+    previous = word;
+  }
+  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
+  return bytes;
+}
+
 }  // namespace
 
-TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) {
+TPlainTextLetters PlainTextLettersOf(std::string_view text) {
+  if (IsAscii(text)) return TPlainTextLetters::Ascii;
+  return IsUtf8(text) ? TPlainTextLetters::Utf8 : TPlainTextLetters::NotUtf8;
+}
+
+std::string NotUtf8Warning(const std::string& fileName) {
+  return fileName + " is not UTF-8: only the letters a to z are read";
+}
+
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
+                                 TPlainTextLetters* letters) {
   // A text of a few MB comes in one batch. A larger one in batches of a
   // 64th of its bytes, which hold about a sixth as many words as it does:
   // their references, 16 bytes a word and as many again for the sort, take
   // half the text's size.
   constexpr std::size_t kLeastBatch = std::size_t(1) << 20;
-  return PackPlainText(text, starts, std::max(kLeastBatch, text.size() / 64));
+  return PackPlainText(text, starts, std::max(kLeastBatch, text.size() / 64), letters);
 }
 
 // Each batch of words is sorted and packed into a run as soon as it is
@@ -400,7 +547,14 @@ TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) 
 // the last run is made the text is not either. With more than one run, the
 // runs are merged.
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
-                                 std::size_t batchWords) {
+                                 std::size_t batchWords, TPlainTextLetters* letters) {
+  const TPlainTextLetters kind = PlainTextLettersOf(std::string_view(text.data(), text.size()));
+  if (letters) *letters = kind;
+  if (kind == TPlainTextLetters::Utf8) {
+    TEntryList::TBytes bytes = PackUtf8Text(std::string_view(text.data(), text.size()), starts);
+    text = TFileBytes();
+    return bytes;
+  }
   batchWords = std::max<std::size_t>(batchWords, 1);
   TPlainWords words;
   // Room for most texts' words (a batch may still grow past it).

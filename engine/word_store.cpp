@@ -9,14 +9,11 @@
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
 #include "engine/packed_lines.h"
+#include "platform/bits.h"
 #include "platform/simd.h"
 
 namespace quorvel {
 namespace {
-
-constexpr int Slot(unsigned char letter) { return letter - 'a'; }
-
-constexpr bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
 
 // A word's head: its first 16 bytes, more than any entry shares, as two
 // 64-bit values. In registers, an unpacking step is a few masks and never
@@ -64,6 +61,21 @@ inline THead UnpackStep(THead head, std::size_t shared, const char* tail) {
 // they end in as many spare bytes.
 constexpr std::size_t kLengthGroup = 64;
 
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// The bytes of 0x80 or above in data[0, size).
+std::size_t CountHighBytes(const char* data, std::size_t size) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, data + at, 8);
+    count += CountBits64(x & kTopBits);
+  }
+  for (; at < size; ++at) count += static_cast<unsigned char>(data[at]) >= 0x80;
+  return count;
+}
+
 }  // namespace
 
 TWordStore::TWordStore() : TWordStore(TEntryList()) {}
@@ -104,16 +116,13 @@ TWordStore TWordStore::FromPackedText(TFileBytes text) {
   return store;
 }
 
-void TWordStore::Index() {
-  if (!packed_) return;
-  if (packed_.use_count() == 1 && !packed_->made.load(std::memory_order_acquire)) {
-    TFileBytes text = std::move(packed_->text);
-    packed_.reset();
-    *this = StoreOfLines(std::move(text));
-    return;
+TWordStore TWordStore::WithEntries(TWordStore store) {
+  if (!store.packed_) return store;
+  if (store.packed_.use_count() == 1 && !store.packed_->made.load(std::memory_order_acquire)) {
+    TFileBytes text = std::move(store.packed_->text);
+    return StoreOfLines(std::move(text));
   }
-  TWordStore indexed = Indexed();  // a copy first: the assignment frees the text's store
-  *this = std::move(indexed);
+  return store.Indexed();
 }
 
 const TWordStore& TWordStore::Indexed() const {
@@ -130,8 +139,26 @@ const TWordStore& TWordStore::Indexed() const {
   return *packed.indexed;
 }
 
+// Each entry but an empty one holds one byte of 0x80 or above, its flag
+// byte; any more lie in words.
+bool TWordStore::HoldsBeyondAscii() const {
+  TBeyondAscii& note = *beyondAscii_;
+  std::call_once(note.once, [this, &note] {
+    if (packed_) {
+      note.holds = HighBytesPastLineStarts(packed_->text.data(), packed_->size);
+      return;
+    }
+    const std::size_t count = entries_.size();
+    std::size_t flags = 0;
+    for (std::size_t i = 0; i < count; ++i) flags += starts_[i] != starts_[i + 1];
+    note.holds = CountHighBytes(data_, starts_[count]) != flags;
+  });
+  return note.holds;
+}
+
 // The lines unpacked in sequence, as NoteEntries unpacks the entries they
-// make, handing out the words that Walk would over all of them. A word that
+// make, handing out the words that Walk would over all of them from the
+// letter index's slot of a. A word that
 // shares nothing with the one before it begins a block of its initial, up
 // to the next line that shares nothing: every word between keeps its first
 // letter. The block of an initial not wanted is passed over unread.
@@ -140,26 +167,45 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   const std::size_t size = packed_->size;
   const std::uint32_t initials = range.initials;
   const auto wanted = [initials](unsigned char initial) {
-    const unsigned slot = initial - unsigned{'a'};
-    return slot < 26 && ((initials >> slot) & 1) != 0;
+    const int slot = InitialSlot(initial);
+    return slot >= 0 && ((initials >> slot) & 1) != 0;
   };
   THead head;
   std::size_t length = 0;  // of the word before
   std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
-  const auto line = [&](std::size_t begin, std::size_t end) __attribute__((always_inline)) {
+  // Words beyond z before the first word of a to z, which the letter index
+  // puts before the range (a file made elsewhere may hold such): held back
+  // until a word of a to z drops them, or the text ends without one.
+  bool seenLetter = false;
+  std::vector<std::string> beforeLetters;
+  const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
     head = UnpackStep(head, shared, data + begin + 1);
     length = shared + (end - begin) - 1;
     const auto initial = static_cast<unsigned char>(head.low);
-    if (shared == 0 && length != 0 && !wanted(initial)) [[unlikely]] {
-      blockEnd = end;
-      return false;
+    if (shared == 0 && length != 0) [[unlikely]] {
+      if (IsLowercaseLetter(static_cast<char>(initial)) && !seenLetter) {
+        seenLetter = true;
+        beforeLetters.clear();
+      }
+      if (!wanted(initial)) {
+        blockEnd = end;
+        return false;
+      }
     }
     if (length < range.minLength || length > range.maxLength || length == 0) return true;
     if (!wanted(initial)) return true;
+    if (initial >= 0x80 && !seenLetter) [[unlikely]] {
+      beforeLetters.emplace_back(reinterpret_cast<const char*>(&head),
+                                 std::min<std::size_t>(length, kHeadBytes));
+      if (length > kHeadBytes) {
+        beforeLetters.back().append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+      }
+      return true;
+    }
     if (length <= kHeadBytes) {
       std::memcpy(word, &head, kHeadBytes);
       visit(context, std::string_view(word, length));
@@ -172,6 +218,14 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   };
   for (std::size_t from = 0; from < size && !WalkPackedLines(data, from, size, line);) {
     from = NextFreshLine(data, blockEnd + 1, size);
+  }
+  // Without a word of a to z, the words beyond z are all there is.
+  if (!seenLetter) {
+    for (const std::string& beyond : beforeLetters) {
+      std::memcpy(word, beyond.data(), std::min(beyond.size(), kHeadBytes));
+      visit(context, beyond.size() <= kHeadBytes ? std::string_view(word, beyond.size())
+                                                 : std::string_view(beyond));
+    }
   }
 }
 
@@ -219,20 +273,32 @@ void TWordStore::NoteEntries() {
 }
 
 // Words that do not begin with a letter a to z (or are empty) write no slot:
-// they sit inside the block of the letter before them. Initials out of
-// alphabetical order write nothing either but move `previous` back, so the
-// next letter's slots are written again.
+// they sit inside the block of the letter before them. So do words beyond z
+// (of a byte of 0x80 or above) before the last letter's block; after it, as
+// a dictionary this system packs holds them, they come after z and write
+// the slots of the letters after the last initial, up to z, as the first
+// words of a range that ends at z. Initials out of alphabetical order write
+// nothing either but move `previous` back, so the next letter's slots are
+// written again.
 void TWordStore::IndexLetters() {
   letterIndex_.fill(-1);
-  unsigned char previous = 'a' - 1;
-  for (const TInitialRun& run : initialRuns_) {
-    if (!IsInitial(run.initial) || run.initial == previous) continue;
-    for (int slot = Slot(previous) + 1; slot <= Slot(run.initial); ++slot) {
-      letterIndex_[slot] = static_cast<std::int32_t>(run.first);
-    }
-    previous = run.initial;
+  std::size_t lastLetterRun = 0;  // one past the last run of a letter a to z
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    if (IsLowercaseLetter(static_cast<char>(initialRuns_[r].initial))) lastLetterRun = r + 1;
   }
-  for (int slot = Slot(previous) + 1; slot < kIndexSlots; ++slot) {
+  unsigned char previous = 'a' - 1;
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    const TInitialRun& run = initialRuns_[r];
+    const int slot = InitialSlot(run.initial);
+    if (slot < 0 || (slot == kBeyondZSlot && r < lastLetterRun)) continue;
+    const unsigned char initial = slot == kBeyondZSlot ? 'z' : run.initial;
+    if (initial == previous) continue;
+    for (int i = LetterSlot(previous) + 1; i <= LetterSlot(initial); ++i) {
+      letterIndex_[i] = static_cast<std::int32_t>(run.first);
+    }
+    previous = initial;
+  }
+  for (int slot = LetterSlot(previous) + 1; slot < kIndexSlots; ++slot) {
     letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());
   }
 }
@@ -306,7 +372,7 @@ std::size_t TWordStore::FirstInitialAfter(std::size_t from, unsigned char last) 
                               [](std::size_t at, const TInitialRun& r) { return at < r.first; });
   if (run != initialRuns_.begin()) --run;
   for (; run != initialRuns_.end(); ++run) {
-    if (IsInitial(run->initial) && run->initial > last) {
+    if (IsLowercaseLetter(static_cast<char>(run->initial)) && run->initial > last) {
       return std::max<std::size_t>(run->first, from);
     }
   }
@@ -328,24 +394,20 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
     return Indexed().Scan(range, visit, context);
   }
   const auto count = static_cast<std::int32_t>(size());
-  const auto start = static_cast<std::size_t>(std::clamp(letterIndex_[Slot(first)], 0, count));
+  const auto start =
+      static_cast<std::size_t>(std::clamp(letterIndex_[LetterSlot(first)], 0, count));
   const auto end = static_cast<std::size_t>(
-      last < 'z' ? std::clamp(letterIndex_[Slot(last) + 1], 0, count) : count);
+      last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
-  Walk<false>(start, stop, range.minLength, range.maxLength, range.initials, visit, context);
+  const std::uint32_t initials = last == 'z' ? range.initials : range.initials & ~kInitialsBeyondZ;
+  Walk<false>(start, stop, range.minLength, range.maxLength, initials, visit, context);
 }
 
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                                 std::size_t maxLength) const {
-  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
-  return Walk<true>(from, to, minLength, maxLength, kEveryInitial, nullptr, nullptr);
-}
-
-void TWordStore::VisitWords(std::size_t from, std::size_t to, std::size_t minLength,
-                            std::size_t maxLength, TWordVisitor visit, void* context) const {
-  if (packed_) return Indexed().VisitWords(from, to, minLength, maxLength, visit, context);
-  Walk<false>(from, to, minLength, maxLength, kEveryInitial, visit, context);
+                                 std::size_t maxLength, std::uint32_t initials) const {
+  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength, initials);
+  return Walk<true>(from, to, minLength, maxLength, initials, nullptr, nullptr);
 }
 
 // Only the noted lengths are read, 64 at a time, and only the words in
@@ -386,8 +448,8 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
         if (whole < minLength || whole > maxLength) continue;
       }
       HeadAt(at, head);
-      if (!IsInitial(static_cast<unsigned char>(head[0]))) continue;
-      if (((initials >> Slot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
+      const int slot = InitialSlot(static_cast<unsigned char>(head[0]));
+      if (slot < 0 || ((initials >> slot) & 1) == 0) continue;
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {

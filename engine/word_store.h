@@ -2,10 +2,12 @@
 // packed entries, the letter index and the notes that let a scan skip
 // straight to the words of a length (the length of every word and the first
 // 16 bytes of every 4th, see docs/ARCHITECTURE.md), and hands the words of a
-// range to a visitor. It keeps no iteration state, so any number of scans
-// may read one store at once; TDic adds the cursor. A store made from a
-// packed file's text makes all that only when first asked for it: a scan
-// from a to z before then reads the text's lines where they lie.
+// range to a visitor. Every member is const and it keeps no iteration
+// state, so any number of scans, on any number of threads, may read one
+// store at once; TWordCursor (word_cursor.h) walks a range one word at a
+// time. A store made from a packed file's text makes all that only when
+// first asked for it, once, whichever thread asks first: a scan from a to z
+// before then reads the text's lines where they lie.
 #pragma once
 
 #include <array>
@@ -20,6 +22,7 @@
 #include <vector>
 
 #include "engine/entry_list.h"
+#include "engine/letters.h"
 #include "platform/files.h"
 #include "platform/memory.h"
 
@@ -29,16 +32,29 @@ namespace quorvel {
 inline constexpr int kIndexSlots = 27;
 using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
 
-// Every initial a to z, a at bit 0.
-inline constexpr std::uint32_t kEveryInitial = (std::uint32_t{1} << 26) - 1;
+// The initials a scan tells apart: a to z at bits 0 to 25, and at bit 26
+// every initial beyond them, a byte of 0x80 or above. Words of UTF-8 that
+// begin with such a letter (é, ł, ö) sort after z, so a range that ends at
+// z takes them; one that ends before z does not.
+inline constexpr int kBeyondZSlot = 26;
+inline constexpr std::uint32_t kInitialsBeyondZ = std::uint32_t{1} << kBeyondZSlot;
+inline constexpr std::uint32_t kEveryInitial = (kInitialsBeyondZ << 1) - 1;
+
+// The bit slot of a word's first byte: 0 to 25 for a to z, kBeyondZSlot for
+// 0x80 and above, -1 for any other byte (which begins no word a scan hands
+// out).
+inline constexpr int InitialSlot(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return c >= 0x80 ? kBeyondZSlot : -1;
+}
 
 // Which words a scan hands out: those whose initial lies from `first` to
-// `last` (ASCII letters of either case; any other character selects nothing)
-// and is one of `initials`, and whose length lies from `minLength` to
-// `maxLength`. A search for some initials names them in `initials` rather
-// than in ranges of first and last letters: a store made from a packed file
-// answers a range from a to z without making its entries, and finds the
-// words of a file whose initials come in any order.
+// `last` (ASCII letters of either case; any other character selects nothing;
+// an initial beyond z lies there when `last` is z) and is one of `initials`,
+// and whose length in bytes lies from `minLength` to `maxLength`. A search for some initials names
+// them in `initials` rather than in ranges of first and last letters: a store made from a packed
+// file answers a range from a to z without making its entries, and finds the words of a file whose
+// initials come in any order.
 struct TWordRange {
   char first = 'a';
   char last = 'z';
@@ -57,10 +73,16 @@ class TWordStore {
 
   // The empty store.
   TWordStore();
+  // A copy shares the entries, the notes and a packed text with its source.
+  // A store is never assigned to: once made, it stays as it is.
+  TWordStore(const TWordStore&) = default;
+  TWordStore(TWordStore&&) = default;
+  TWordStore& operator=(const TWordStore&) = delete;
+  TWordStore& operator=(TWordStore&&) = delete;
   // The store of `entries`, in their order: walks them once to make the
   // index and the notes. Any entries will do; words that are empty or do not
-  // begin with a letter a to z are kept (later entries are packed against
-  // them) but never handed out.
+  // begin with a letter a to z or a byte of 0x80 or above are kept (later
+  // entries are packed against them) but never handed out.
   explicit TWordStore(TEntryList entries);
   // The store of `words` packed in the order given, without marks, as a
   // dictionary this system packs holds them when they come sorted.
@@ -73,10 +95,10 @@ class TWordStore {
   // a copy of the text, once for the store and all its copies.
   static TWordStore FromPackedText(TFileBytes text);
 
-  // Makes the entries, the index and the notes now, for a holder that will
-  // ask for them anyway. When no copy shares the text, the lines are split
-  // where they lie and the text is given up, instead of copied.
-  void Index();
+  // `store` with its entries, index and notes made now, for a holder that
+  // will ask for them anyway. When no copy shares a packed text, its lines
+  // are split where they lie and the text is given up, instead of copied.
+  static TWordStore WithEntries(TWordStore store);
 
   const TEntryList& Entries() const { return Indexed().entries_; }
   std::size_t size() const { return Entries().size(); }
@@ -88,6 +110,11 @@ class TWordStore {
   const TLetterIndex& LetterIndex() const { return Indexed().letterIndex_; }
   // The length of the longest word.
   std::size_t LongestWord() const { return Indexed().longest_; }
+  // Whether some word holds a byte of 0x80 or above: a letter of UTF-8
+  // beyond a to z, say. Searches whose answers then need each word cut into
+  // its letters ask it, to keep their byte-wise way for the dictionaries of
+  // a to z. Found once, on the first question, for the store and its copies.
+  bool HoldsBeyondAscii() const;
 
   // Hands every word of `range` to `visit(context, word)` in dictionary
   // order: the words from the first entry of the first letter's block up to
@@ -99,25 +126,23 @@ class TWordStore {
     Scan(range, &CallVisitor<std::remove_reference_t<TVisit>>, &visit);
   }
 
-  // --- for a cursor that walks the entries itself (TDic) ---
-
+ private:
+  // What a cursor that walks the entries itself asks.
+  friend class TWordCursor;
   // The first entry from `from` on whose word begins with a letter after
   // `last`, or the entry count.
   std::size_t FirstInitialAfter(std::size_t from, unsigned char last) const;
-  // The first entry of [from, to) whose word begins with a letter a to z and
-  // has a length from minLength to maxLength; `to` when there is none.
+  // The first entry of [from, to) whose word's initial is one of
+  // `initials` (see InitialSlot) and has a length from minLength to
+  // maxLength; `to` when there is none.
   std::size_t FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                       std::size_t maxLength) const;
-  // Hands each such word of [from, to) to `visit`, in order.
-  void VisitWords(std::size_t from, std::size_t to, std::size_t minLength, std::size_t maxLength,
-                  TWordVisitor visit, void* context) const;
+                       std::size_t maxLength, std::uint32_t initials = kEveryInitial) const;
   // The word of entry i.
   void WordAt(std::size_t i, std::string& word) const;
   // Whether unpacking entry i against `previous` gives entry i's word, as
   // unpacking all entries in sequence makes it.
   bool Continues(std::size_t i, std::string_view previous) const;
 
- private:
   template <typename TVisit>
   static void CallVisitor(void* context, std::string_view word) {
     (*static_cast<TVisit*>(context))(word);
@@ -178,6 +203,12 @@ class TWordStore {
     std::atomic<bool> made{false};
   };
   std::shared_ptr<TPackedText> packed_;
+
+  struct TBeyondAscii {
+    std::once_flag once;
+    bool holds = false;
+  };
+  std::shared_ptr<TBeyondAscii> beyondAscii_ = std::make_shared<TBeyondAscii>();
 };
 
 }  // namespace quorvel

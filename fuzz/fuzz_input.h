@@ -13,12 +13,11 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "tests/support/check.h"
 
 namespace quorvel::fuzzing {
 
-inline void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using testing::Check;
 
 inline std::vector<std::string_view> Split(std::string_view text, char separator) {
   std::vector<std::string_view> parts;

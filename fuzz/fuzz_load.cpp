@@ -24,6 +24,8 @@
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "search/variant_search.h"
+#include "search/word_letters.h"
+#include "tests/support/check.h"
 #include "tests/support/silent_backend.h"
 
 namespace quorvel {
@@ -47,9 +49,7 @@ class TMemoryFileSystem final : public TFileSystem {
   mutable std::map<std::string, std::string> files;
 };
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
+using testing::Check;
 
 bool IsPlainText(const std::string& bytes) { return FileFormatOf(bytes) == TFileFormat::Plain; }
 
@@ -142,7 +142,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (IsPlainText(input) || check.faultCount == 0) {
     Check(words.size() == dic.Entries.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-      if (IsPlainText(input)) {
+      if (IsPlainText(input) && check.letters == TPlainTextLetters::Utf8) {
+        // Runs of Unicode's letters with their marks, in UTF-8.
+        TWordLetters letters;
+        Check(IsUtf8(words[i]) && CutIntoLetters(words[i], false, SIZE_MAX, letters));
+      } else if (IsPlainText(input)) {
         for (const char c : words[i]) Check(c >= 'a' && c <= 'z');
       }
       if (i > 0) Check(words[i - 1] < words[i]);
@@ -175,6 +179,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> results;
   FindOneLetterVariants(dic, "lick", results);
+  // Letter by letter too, and folded.
+  if (!words.empty()) {
+    FindOneLetterVariants(dic.Store(), words.front(), true);
+    FindOneLetterVariants(dic.Store(), "caf\xC3\xA9");
+  }
   if (!words.empty()) {
     FindOneLetterVariants(dic, words.front(), results);
     FindOneLetterVariants(dic, words.back(), results);

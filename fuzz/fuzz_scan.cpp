@@ -18,15 +18,12 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "tests/support/check.h"
 
 namespace quorvel {
 namespace {
 
-void Check(bool condition) {
-  if (!condition) __builtin_trap();
-}
-
-bool IsInitial(unsigned char c) { return IsLowercaseLetter(static_cast<char>(c)); }
+using testing::Check;
 
 // The iteration as the fields and DecodeEntry spell it out.
 struct TReference {
@@ -43,7 +40,7 @@ struct TReference {
     for (;;) {
       std::swap(previous, current);
       current.clear();
-      if (!open || !IsInitial(lastLetter)) {
+      if (!open || !IsLowercaseLetter(lastLetter)) {
         if (position < std::numeric_limits<std::int32_t>::max()) ++position;
         return false;
       }
@@ -57,8 +54,14 @@ struct TReference {
       mark40 = decoded.mark40;
       mark20 = decoded.mark20;
       mark10 = decoded.mark10;
-      if (current.empty() || !IsInitial(static_cast<unsigned char>(current[0]))) continue;
-      if (static_cast<unsigned char>(current[0]) > lastLetter) return false;
+      if (current.empty()) continue;
+      // A word beyond z (a byte of 0x80 or above first) lies in a range
+      // that ends at z, and ends no range.
+      const int slot = InitialSlot(static_cast<unsigned char>(current[0]));
+      if (slot < 0 || (slot == kBeyondZSlot && lastLetter != 'z')) continue;
+      if (slot != kBeyondZSlot && static_cast<unsigned char>(current[0]) > lastLetter) {
+        return false;
+      }
       if (current.size() >= minLength && current.size() <= maxLength) {
         word = current;
         return true;

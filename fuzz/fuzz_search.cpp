@@ -5,6 +5,11 @@
 // pairs of words; every pattern's matches against a table matcher over all
 // words; and every base word's variants against the single search.
 //
+// A dictionary with letters beyond a to z (UTF-8, or bytes that are not)
+// takes the letter-by-letter searches: their answers are checked to be
+// the dictionary's words in order, and each base word's variants against
+// the single search.
+//
 // Input: a first line of up to five words separated by spaces, FROM, TO,
 // PATTERN, and the letters a match with PATTERN must hold and lack (missing
 // ones are taken from the dictionary or left empty), then the dictionary,
@@ -25,130 +30,21 @@
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
 #include "search/word_pattern.h"
+#include "tests/support/check.h"
+#include "tests/support/search_oracles.h"
 
 namespace quorvel {
 namespace {
 
-using fuzzing::Check;
+using testing::Check;
+using testing::Differences;
+using testing::OracleLadder;
+using testing::OracleMatches;
 
 // Whether `text` holds the letters a to z (either case) alone.
 bool Letters(const std::string& text) {
   return std::all_of(text.begin(), text.end(),
                      [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
-}
-
-std::size_t Differences(std::string_view a, std::string_view b) {
-  std::size_t count = 0;
-  for (std::size_t i = 0; i < a.size(); ++i) count += a[i] != b[i];
-  return count;
-}
-
-// The first shortest ladder by a breadth-first search over every pair of the
-// distinct capitals of one length, in the order the range first gives them.
-std::vector<std::string> OracleLadder(const std::vector<std::string>& capitals,
-                                      const std::string& from, const std::string& to) {
-  if (from == to) return {from};
-  if (Differences(from, to) == 1) return {from, to};
-  std::vector<int> distance(capitals.size(), -1);
-  std::deque<std::size_t> queue;
-  for (std::size_t i = 0; i < capitals.size(); ++i) {
-    if (Differences(capitals[i], to) == 1) {
-      distance[i] = 1;
-      queue.push_back(i);
-    }
-  }
-  while (!queue.empty()) {
-    const std::size_t at = queue.front();
-    queue.pop_front();
-    for (std::size_t i = 0; i < capitals.size(); ++i) {
-      if (distance[i] < 0 && Differences(capitals[at], capitals[i]) == 1) {
-        distance[i] = distance[at] + 1;
-        queue.push_back(i);
-      }
-    }
-  }
-  // The nearest word next to the start, then the first one step nearer each time.
-  std::vector<std::string> ladder{from};
-  std::string_view at = from;
-  int left = -1;
-  for (;;) {
-    std::size_t best = capitals.size();
-    for (std::size_t i = 0; i < capitals.size(); ++i) {
-      if (distance[i] < 0 || Differences(at, capitals[i]) != 1) continue;
-      if (left >= 0 && distance[i] != left - 1) continue;
-      if (best == capitals.size() || distance[i] < distance[best]) best = i;
-    }
-    if (best == capitals.size()) return {};
-    ladder.push_back(capitals[best]);
-    at = capitals[best];
-    left = distance[best];
-    if (left == 1) break;
-  }
-  ladder.push_back(to);
-  return ladder;
-}
-
-// The letters a pattern position takes (a at bit 0), read without the
-// search's parser: a letter, '?', '@', '#' or a set "[...]" with '^' and
-// ranges. Returns 0 for '*'. Requires a pattern without faults.
-std::vector<std::uint32_t> OracleTokens(const std::string& pattern) {
-  const auto bit = [](char c) { return 1u << ((c | 0x20) - 'a'); };
-  const std::uint32_t all = (1u << 26) - 1;
-  const std::uint32_t vowels = bit('a') | bit('e') | bit('i') | bit('o') | bit('u');
-  std::vector<std::uint32_t> tokens;
-  for (std::size_t i = 0; i < pattern.size(); ++i) {
-    const char c = pattern[i];
-    if (c == '*') {
-      tokens.push_back(0);
-    } else if (c == '?') {
-      tokens.push_back(all);
-    } else if (c == '@') {
-      tokens.push_back(vowels);
-    } else if (c == '#') {
-      tokens.push_back(all & ~vowels);
-    } else if (c != '[') {
-      tokens.push_back(bit(c));
-    } else {
-      const std::size_t close = pattern.find(']', i);
-      std::size_t k = i + 1;
-      const bool negated = pattern[k] == '^';
-      if (negated) ++k;
-      std::uint32_t set = 0;
-      for (; k < close; ++k) {
-        if (k + 2 < close && pattern[k + 1] == '-') {
-          for (char l = static_cast<char>(pattern[k] | 0x20); l <= (pattern[k + 2] | 0x20); ++l) {
-            set |= bit(l);
-          }
-          k += 2;
-        } else {
-          set |= bit(pattern[k]);
-        }
-      }
-      tokens.push_back(negated ? all & ~set : set);
-      i = close;
-    }
-  }
-  return tokens;
-}
-
-// Whether `word` matches `pattern` (without faults), by the table of which
-// pattern prefixes match which word prefixes; every byte of a match is a
-// letter a to z of either case.
-bool OracleMatches(const std::string& pattern, const std::string& word) {
-  const std::vector<std::uint32_t> tokens = OracleTokens(pattern);
-  std::vector<char> previous(word.size() + 1, 0), current(word.size() + 1, 0);
-  previous[0] = 1;
-  for (const std::uint32_t token : tokens) {
-    current[0] = token == 0 && previous[0];
-    for (std::size_t w = 1; w <= word.size(); ++w) {
-      const char c = static_cast<char>(word[w - 1] | 0x20);
-      const bool letter = c >= 'a' && c <= 'z';
-      const bool takes = letter && (token == 0 || ((token >> (c - 'a')) & 1) != 0);
-      current[w] = takes && (token == 0 ? (previous[w] || current[w - 1]) : previous[w - 1]);
-    }
-    previous.swap(current);
-  }
-  return previous[word.size()];
 }
 
 void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::string& from,
@@ -185,6 +81,18 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
                   const std::string& with, const std::string& without) {
   if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
   const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
+  FindPatternMatches(dic.Store(), {pattern, with, without, true});
+  if (dic.Store().HoldsBeyondAscii()) {
+    // Letters beyond a to z, which the byte table cannot match: the
+    // matches are some of the words, in capitals and in their order.
+    std::size_t next = 0;
+    for (const std::string& match : found) {
+      while (next < words.size() && Capitalise(words[next]) != match) ++next;
+      Check(next < words.size());
+      ++next;
+    }
+    return;
+  }
   std::vector<std::string> candidates = words;
   const auto holds = [](const std::string& word, char letter) {
     return Capitalise(word).find(Capitalise(std::string(1, letter))) != std::string::npos;

@@ -10,15 +10,9 @@
 #include <optional>
 #include <string_view>
 
+#include "engine/letters.h"
+
 namespace quorvel {
-
-inline constexpr int kLetters = 26;
-
-// 0 to 25 for the letters a to z and A to Z, -1 for any other byte.
-inline int LetterNumber(char c) {
-  const auto lower = static_cast<unsigned char>(c | 0x20);
-  return lower >= 'a' && lower <= 'z' ? lower - 'a' : -1;
-}
 
 // How often each letter occurs, a at 0 to z at 25. A count saturates at 255,
 // which no word a tool takes reaches: the tools refuse longer input.
@@ -88,11 +82,16 @@ struct TRackLetters {
  private:
   // The letters a word may hold at all: without blanks, only the given ones,
   // which tells most words apart before their counts are taken.
-  TLetterSet allowed_{(1u << kLetters) - 1};
+  TLetterSet allowed_{kEveryLetter};
 };
 
-// The first byte of `text` that is neither a letter a to z (either case)
-// nor, when `blanks` allows it, '?'; nothing when all are fine.
+// The first byte of a character of `text` that is neither a letter (a to
+// z in either case, or one of UTF-8 with its marks) nor, when `blanks`
+// allows it, '?'; nothing when all are fine.
 std::optional<char> FirstNonLetter(std::string_view text, bool blanks);
+
+// The first byte of `text` that is not a letter a to z (either case) nor,
+// when `blanks` allows it, '?': for the searches that take a to z alone.
+std::optional<char> FirstNonLetterAToZ(std::string_view text, bool blanks);
 
 }  // namespace quorvel

@@ -898,41 +898,6 @@ class TPhraseCounter {
 
 }  // namespace
 
-std::optional<std::string> PhraseQueryError(const TPhraseQuery& query) {
-  const std::size_t letters = TRackLetters(query.phrase).letters.Total();
-  if (letters == 0) return "the phrase has no letters";
-  if (letters > kLongestPhrase) {
-    return "the phrase has " + std::to_string(letters) + " letters, more than " +
-           std::to_string(kLongestPhrase);
-  }
-  TLetterCounts left = TRackLetters(query.phrase).letters;
-  for (const std::string& word : query.with) {
-    if (const std::optional<char> bad = FirstNonLetter(word, false); bad || word.empty()) {
-      return "the --with word '" + word + "' is not made of letters a to z alone";
-    }
-    const TLetterCounts counts = *TLetterCounts::Of(word);
-    if (left.Lacking(counts) > 0) {
-      return "the phrase lacks letters of the --with word '" + word + "'";
-    }
-    for (std::size_t i = 0; i < left.count.size(); ++i) left.count[i] -= counts.count[i];
-  }
-  if (query.longest < query.shortest) {
-    return "--max-length " + std::to_string(query.longest) + " is less than --min-length " +
-           std::to_string(query.shortest);
-  }
-  if (query.with.size() > query.maxWords) {
-    return std::to_string(query.with.size()) + " --with words are more than --words " +
-           std::to_string(query.maxWords);
-  }
-  if (query.distinct) {
-    const std::vector<std::string> with = WithCapitals(query);
-    if (const auto twice = std::adjacent_find(with.begin(), with.end()); twice != with.end()) {
-      return "the --with word '" + *twice + "' is given twice, but --distinct uses a word once";
-    }
-  }
-  return std::nullopt;
-}
-
 void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit,
                    const TPhraseWait& wait) {
   const TLetterCounts left = LettersLeft(query);

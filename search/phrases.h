@@ -11,6 +11,9 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/bits.h"
+#include "search/search_table.h"
+
 namespace quorvel {
 
 class TWordStore;
@@ -36,13 +39,22 @@ struct TPhraseQuery {
   std::size_t longest = SIZE_MAX;
 };
 
-// What makes `query` unusable, as a sentence that names the fault ("the
-// phrase has 70 letters, more than 64"), or nothing when the searches can
-// take it: a phrase without letters or with more than kLongestPhrase, a
-// --with word with a byte that is no letter or whose letters the phrase
-// lacks, more --with words than `maxWords`, a --with word given twice with
-// `distinct`, and `longest` below `shortest`.
-std::optional<std::string> PhraseQueryError(const TPhraseQuery& query);
+// What makes `query` unusable, or nothing when the searches can take it: a
+// phrase without letters (TKind::NoLetters) or with more than
+// kLongestPhrase (TooManyLetters), a `with` word with a byte that is no
+// letter (NotMadeOfLetters) or whose letters the phrase lacks
+// (LacksLetters), `longest` below `shortest` (LessThan), more `with` words
+// than `maxWords` (TooManyValues), and a `with` word given twice with
+// `distinct` (GivenTwice). The fault names the
+// table's fields: "phrase", "with", "max-length", "min-length", "words", "distinct".
+std::optional<TQueryFault> PhraseQueryFault(const TPhraseQuery& query);
+
+// The table's phrase search: the fault of its query, and its lines, or with
+// "count" their numbers by number of words ("2 words: 399", then
+// "total: N").
+std::optional<TQueryFault> CheckPhrasesQuery(const TQuery& query);
+std::optional<TQueryFault> RunPhrasesQuery(const TWordStore& store, const TQuery& query,
+                                           TAnswerSink& sink);
 
 // Called with each line, without a line end; the view is valid only during
 // the call. Returning false stops the search.
@@ -53,7 +65,7 @@ using TPhraseVisitor = std::function<bool(std::string_view line)>;
 // search.
 using TPhraseWait = std::function<bool()>;
 
-// Calls `visit` with every line that `query` (which PhraseQueryError must
+// Calls `visit` with every line that `query` (which PhraseQueryFault must
 // accept) gives on `store`: the words of one multiset in capitals, in
 // dictionary order, joined by single spaces, the lines in dictionary order
 // comparing word by word. Each multiset comes once. The dictionary's words
@@ -71,7 +83,7 @@ void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPh
 std::vector<std::string> FindPhrases(const TWordStore& store, const TPhraseQuery& query);
 
 // A number of lines. Counts that do not fit stay at the largest value.
-__extension__ typedef unsigned __int128 TPhraseCount;
+using TPhraseCount = TUint128;
 
 // How far a count has got: `counted` lines so far, and `done` of the `of`
 // choices of the words that hold the phrase's rarest letter.

@@ -1,10 +1,13 @@
 #include "search/variant_index.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/query_checks.h"
+#include "search/variant_search.h"
 
 namespace quorvel {
 namespace {
@@ -163,8 +166,16 @@ TWordLengths WordLengthsOf(const TWordStore& store) {
 }
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
-    const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held) {
+    const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held,
+    bool fold) {
   std::vector<std::vector<std::string>> results(bases.size());
+  if (fold || store.HoldsBeyondAscii() ||
+      !std::all_of(bases.begin(), bases.end(), [](const std::string& b) { return IsAscii(b); })) {
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+      results[b] = FindOneLetterVariants(store, bases[b], fold);
+    }
+    return results;
+  }
 
   // The bases of each length, and for each distinct one (by id) the places
   // in `bases` that hold it.
@@ -201,6 +212,43 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     }
   });
   return results;
+}
+
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query) {
+  const std::vector<std::string>& bases = query.Subjects();
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (bases[i].empty()) {
+      return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = "word", .value = i};
+    }
+  }
+  for (std::size_t i = 0; i < bases.size(); ++i) {
+    if (auto fault = LongFault("word", i, bases[i])) return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink) {
+  const std::vector<std::string>& bases = query.Subjects();
+  // One base word is one range of the store; many are read in one pass.
+  const bool fold = query["fold"].flag;
+  std::vector<std::vector<std::string>> found;
+  if (bases.size() == 1) {
+    found.push_back(FindOneLetterVariants(store, bases.front(), fold));
+  } else {
+    found = FindOneLetterVariantsOfEach(
+        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), fold);
+  }
+  for (std::size_t i = 0; i < found.size(); ++i) {
+    for (const std::string& variant : found[i]) {
+      if (!sink.Answer(i, variant)) return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::shared_ptr<const void> PrepareVariantsStore(const TWordStore& store) {
+  return std::make_shared<const TWordLengths>(WordLengthsOf(store));
 }
 
 }  // namespace quorvel

@@ -10,11 +10,14 @@
 #include <bitset>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/letters.h"
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -117,9 +120,20 @@ TWordLengths WordLengthsOf(const TWordStore& store);
 // one range for all their lengths, looking each word up among the bases.
 // With `held` (WordLengthsOf the store), a base of a length that no word has
 // is passed over at once, which spares a caller that asks in many batches
-// the index and the pass for words that can have no variant.
+// the index and the pass for words that can have no variant. Where a base
+// or a word holds letters beyond a to z, or letters fold, each base is
+// searched on its own (and `held`, of bytes, tells nothing).
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    const TWordLengths* held = nullptr);
+    const TWordLengths* held = nullptr, bool fold = false);
+
+// The table's variant search: the fault of the base words (empty, or longer
+// than kLongestWord), and the variants of each.
+// Prepared on a store, its word lengths (WordLengthsOf), which spare
+// queries of many batches the bases of a length no word has.
+std::optional<TQueryFault> CheckVariantsQuery(const TQuery& query);
+std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuery& query,
+                                            TAnswerSink& sink);
+std::shared_ptr<const void> PrepareVariantsStore(const TWordStore& store);
 
 }  // namespace quorvel

@@ -11,18 +11,14 @@
 
 namespace quorvel {
 
-class TDic;
 class TWordStore;
 
-// Every word of `store` of the same length as `baseText` that differs from
-// it, after both are capitalised, in exactly one position: in dictionary
-// order and in capitals. A base word longer than kLongestWord lists nothing.
-std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText);
-
-// The same search appended to `results`, which is not cleared first, as the
-// window calls it. Leaves the dictionary's range set to the base word's
-// length and walked to its end; a base word longer than kLongestWord lists
-// nothing and leaves the range as it was.
-void FindOneLetterVariants(TDic& dic, std::string_view baseText, std::vector<std::string>& results);
+// Every word of `store` of as many letters as `baseText` that differs from
+// it in exactly one letter, case aside: in dictionary order and in
+// capitals. Letters are those of word_letters.h: é is one letter, and with
+// `fold` it is e. The base word is taken as a dictionary's words are (NFC,
+// lowercase). A base word longer than kLongestWord bytes lists nothing.
+std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
+                                               bool fold = false);
 
 }  // namespace quorvel

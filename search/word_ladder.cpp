@@ -5,6 +5,7 @@
 
 #include "engine/letters.h"
 #include "engine/word_store.h"
+#include "search/query_checks.h"
 #include "search/variant_index.h"
 
 namespace quorvel {
@@ -151,6 +152,35 @@ std::vector<std::string> FindWordLadder(const TWordStore& store, std::string_vie
   }
   ladder.push_back(goal);
   return ladder;
+}
+
+std::optional<TQueryFault> CheckLadderQuery(const TQuery& query) {
+  const std::string& from = query["from"].Text();
+  const std::string& to = query["to"].Text();
+  if (from.empty() || to.empty()) {
+    return TQueryFault{.kind = TQueryFault::TKind::Empty, .field = from.empty() ? "from" : "to"};
+  }
+  if (auto fault = LongFault("from", 0, from)) return fault;
+  if (auto fault = LongFault("to", 0, to)) return fault;
+  if (from.size() != to.size()) {
+    TQueryFault fault{.kind = TQueryFault::TKind::LengthsDiffer, .field = "to", .other = "from"};
+    fault.at = std::min(from.size(), to.size());
+    fault.count = from.size();
+    fault.limit = to.size();
+    return fault;
+  }
+  return std::nullopt;
+}
+
+std::optional<TQueryFault> RunLadderQuery(const TWordStore& store, const TQuery& query,
+                                          TAnswerSink& sink) {
+  const std::vector<std::string> ladder =
+      FindWordLadder(store, query["from"].Text(), query["to"].Text());
+  if (ladder.empty()) return TQueryFault{.kind = TQueryFault::TKind::NoAnswer};
+  for (const std::string& word : ladder) {
+    if (!sink.Answer(0, word)) break;
+  }
+  return std::nullopt;
 }
 
 }  // namespace quorvel

@@ -2,9 +2,12 @@
 // another, changing one position at a time. Qt-free, like the other searches.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "search/search_table.h"
 
 namespace quorvel {
 
@@ -23,5 +26,11 @@ class TWordStore;
 // (and their length), whatever the dictionary holds.
 std::vector<std::string> FindWordLadder(const TWordStore& store, std::string_view from,
                                         std::string_view to);
+
+// The table's ladder search: the fault of its two ends (empty, too long,
+// of different lengths), and the ladder, or TKind::NoAnswer when there is none.
+std::optional<TQueryFault> CheckLadderQuery(const TQuery& query);
+std::optional<TQueryFault> RunLadderQuery(const TWordStore& store, const TQuery& query,
+                                          TAnswerSink& sink);
 
 }  // namespace quorvel

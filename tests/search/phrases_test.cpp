@@ -153,23 +153,33 @@ TEST(Phrases, VisitorStopsTheSearch) {
   EXPECT_EQ(seen, Words(all.begin(), all.begin() + 3));
 }
 
-TEST(Phrases, QueryErrors) {
-  EXPECT_EQ(PhraseQueryError(Query("cat")), std::nullopt);
-  EXPECT_EQ(PhraseQueryError(Query(std::string(64, 'a') + "!")), std::nullopt);
-  EXPECT_EQ(PhraseQueryError(Query("cat", 1, 1, {"cat"})), std::nullopt);
-  EXPECT_EQ(PhraseQueryError(Query("1 2 3")), "the phrase has no letters");
-  EXPECT_EQ(PhraseQueryError(Query(std::string(65, 'a'))),
-            "the phrase has 65 letters, more than 64");
-  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {"cart"})),
-            "the phrase lacks letters of the --with word 'cart'");
-  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {"at", "t"})),
-            "the phrase lacks letters of the --with word 't'");
-  EXPECT_EQ(PhraseQueryError(Query("cat", SIZE_MAX, 1, {""})),
-            "the --with word '' is not made of letters a to z alone");
-  EXPECT_EQ(PhraseQueryError(Query("cat", 1, 1, {"c", "a"})),
-            "2 --with words are more than --words 1");
-  EXPECT_EQ(PhraseQueryError(Query("caat", SIZE_MAX, 1, {"a", "A"}, true)),
-            "the --with word 'A' is given twice, but --distinct uses a word once");
+// The kind of `query`'s fault and the piece it names, or nothing.
+std::optional<std::pair<TQueryFault::TKind, std::string>> FaultOf(const TPhraseQuery& query) {
+  const std::optional<TQueryFault> fault = PhraseQueryFault(query);
+  if (!fault) return std::nullopt;
+  return std::pair{fault->kind, fault->piece};
+}
+
+TEST(Phrases, QueryFaults) {
+  using enum TQueryFault::TKind;
+  using TFault = std::pair<TQueryFault::TKind, std::string>;
+  EXPECT_EQ(FaultOf(Query("cat")), std::nullopt);
+  EXPECT_EQ(FaultOf(Query(std::string(64, 'a') + "!")), std::nullopt);
+  EXPECT_EQ(FaultOf(Query("cat", 1, 1, {"cat"})), std::nullopt);
+  EXPECT_EQ(FaultOf(Query("1 2 3")), (TFault{NoLetters, ""}));
+  EXPECT_EQ(FaultOf(Query(std::string(65, 'a'))), (TFault{TooManyLetters, ""}));
+  EXPECT_EQ(PhraseQueryFault(Query(std::string(65, 'a')))->count, 65u);
+  EXPECT_EQ(FaultOf(Query("cat", SIZE_MAX, 1, {"cart"})), (TFault{LacksLetters, "cart"}));
+  // The letters the words before have taken are the phrase's no more.
+  EXPECT_EQ(FaultOf(Query("cat", SIZE_MAX, 1, {"at", "t"})), (TFault{LacksLetters, "t"}));
+  EXPECT_EQ(PhraseQueryFault(Query("cat", SIZE_MAX, 1, {"at", "t"}))->value, 1u);
+  EXPECT_EQ(FaultOf(Query("cat", SIZE_MAX, 1, {""})), (TFault{NotMadeOfLetters, ""}));
+  EXPECT_EQ(FaultOf(Query("cat", 1, 1, {"c", "a"})), (TFault{TooManyValues, ""}));
+  TPhraseQuery shortAndLong = Query("cat");
+  shortAndLong.shortest = 3;
+  shortAndLong.longest = 2;
+  EXPECT_EQ(FaultOf(shortAndLong), (TFault{LessThan, ""}));
+  EXPECT_EQ(FaultOf(Query("caat", SIZE_MAX, 1, {"a", "A"}, true)), (TFault{GivenTwice, "A"}));
 }
 
 TEST(Phrases, CountsBeyond64BitsStayAtTheLargest) {

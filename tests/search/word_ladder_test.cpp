@@ -1,10 +1,7 @@
 #include "search/word_ladder.h"
 
 #include <algorithm>
-#include <deque>
 #include <string>
-#include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -12,6 +9,7 @@
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
 #include "tests/support/dictionaries.h"
+#include "tests/support/search_oracles.h"
 #include "tests/support/test_backend.h"
 
 namespace quorvel {
@@ -88,63 +86,6 @@ TEST(WordLadder, RepeatedWordsAreOneWord) {
   EXPECT_EQ(FindWordLadder(dic.Store(), "cat", "dog"), (Words{"CAT", "COT", "COG", "DOG"}));
 }
 
-// The plainest search that could be right: distances from the goal by a
-// breadth-first search over a set of words, trying every letter in every
-// place, then from the start the smallest word one step nearer at each step.
-Words OracleLadder(const std::unordered_set<std::string>& words, const std::string& from,
-                   const std::string& to) {
-  if (from == to) return {Capitalise(from)};
-  const auto neighbours = [&](const std::string& word) {
-    Words found;
-    for (std::size_t i = 0; i < word.size(); ++i) {
-      for (char c = 'a'; c <= 'z'; ++c) {
-        std::string other = word;
-        other[i] = c;
-        if (c != word[i] && words.count(other)) found.push_back(other);
-      }
-    }
-    return found;
-  };
-  std::unordered_map<std::string, int> distance{{to, 0}};
-  std::deque<std::string> queue{to};
-  while (!queue.empty()) {
-    const std::string word = queue.front();
-    queue.pop_front();
-    for (const std::string& next : neighbours(word)) {
-      if (distance.emplace(next, distance[word] + 1).second) queue.push_back(next);
-    }
-  }
-  // The start may not be a word; its distance is one more than its nearest neighbour's.
-  std::string best;
-  int bestDistance = -1;
-  for (std::size_t i = 0; i < from.size(); ++i) {
-    for (char c = 'a'; c <= 'z'; ++c) {
-      std::string other = from;
-      other[i] = c;
-      if (c == from[i]) continue;
-      const auto found = distance.find(other);
-      if (found == distance.end() || (other != to && !words.count(other))) continue;
-      if (bestDistance < 0 || found->second < bestDistance ||
-          (found->second == bestDistance && other < best)) {
-        best = other;
-        bestDistance = found->second;
-      }
-    }
-  }
-  if (bestDistance < 0) return {};
-  Words ladder{Capitalise(from), Capitalise(best)};
-  for (std::string at = best; at != to;) {
-    std::string next;
-    for (const std::string& other : neighbours(at)) {
-      if (distance.at(other) == distance.at(at) - 1 && (next.empty() || other < next)) next = other;
-    }
-    if (next.empty()) next = to;  // the goal itself, which need not be a word
-    ladder.push_back(Capitalise(next));
-    at = next;
-  }
-  return ladder;
-}
-
 TEST(WordLadderOnRealWords, MatchesAPlainBreadthFirstSearch) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
@@ -164,9 +105,9 @@ TEST(WordLadderOnRealWords, MatchesAPlainBreadthFirstSearch) {
   }
   std::size_t found = 0;
   for (const auto& [from, to] : pairs) {
-    const std::unordered_set<std::string> sameLength(byLength[from.size()].begin(),
-                                                     byLength[from.size()].end());
-    const Words expected = OracleLadder(sameLength, from, to);
+    Words capitals;
+    for (const std::string& word : byLength[from.size()]) capitals.push_back(Capitalise(word));
+    const Words expected = testing::OracleLadder(capitals, Capitalise(from), Capitalise(to));
     EXPECT_EQ(FindWordLadder(dic.Store(), from, to), expected) << from << " to " << to;
     found += !expected.empty();
   }

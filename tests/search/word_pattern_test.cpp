@@ -8,6 +8,7 @@
 #include "dictionary/UDict.h"
 #include "search/variant_search.h"
 #include "tests/support/dictionaries.h"
+#include "tests/support/search_oracles.h"
 #include "tests/support/test_backend.h"
 
 namespace quorvel {
@@ -190,26 +191,6 @@ TEST(WordPattern, WordsBeyond255Letters) {
   EXPECT_EQ(Matches(dic, std::string(260, '?') + "*").size(), 2u);
 }
 
-// Whether `word` matches `pattern`, by the table of which prefixes of the
-// pattern match which prefixes of the word.
-bool OracleMatches(const std::string& pattern, const std::string& word) {
-  std::vector<std::vector<bool>> match(pattern.size() + 1, std::vector<bool>(word.size() + 1));
-  match[0][0] = true;
-  for (std::size_t p = 1; p <= pattern.size(); ++p) {
-    for (std::size_t w = 0; w <= word.size(); ++w) {
-      const char c = pattern[p - 1];
-      if (c == '*') {
-        match[p][w] = match[p - 1][w] || (w > 0 && match[p][w - 1]);
-      } else if (w > 0) {
-        match[p][w] =
-            match[p - 1][w - 1] &&
-            (c == '?' || Capitalise(std::string(1, c)) == Capitalise(std::string(1, word[w - 1])));
-      }
-    }
-  }
-  return match[pattern.size()][word.size()];
-}
-
 TEST(WordPatternOnRealWords, MatchesAPlainTableMatcher) {
   const Words& words = testing::RealWords();
   ASSERT_GT(words.size(), 100000u) << "word list " QUORVEL_WORD_LIST " missing";
@@ -220,7 +201,7 @@ TEST(WordPatternOnRealWords, MatchesAPlainTableMatcher) {
                               "?????????????????*", "x?", "*q?u*"}) {
     Words expected;
     for (const std::string& word : words) {
-      if (OracleMatches(pattern, word)) expected.push_back(Capitalise(word));
+      if (testing::OracleMatches(pattern, word)) expected.push_back(Capitalise(word));
     }
     EXPECT_EQ(Matches(dic, pattern), expected) << pattern;
     total += expected.size();
