@@ -219,8 +219,8 @@ class TPhraseLister {
         keys_(left),
         visit_(visit),
         wait_(wait) {
-    for (std::size_t total = 0; total <= kLongestPhrase; ++total) {
-      mostWords_[total] = total / shortest_;
+    for (std::size_t total = 0; total <= left.Total(); ++total) {
+      mostWords_.push_back(total / shortest_);
     }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
     letterKeys_.reserve(count);
@@ -591,7 +591,7 @@ class TPhraseLister {
   const std::size_t shortest_;
   // The most words of `shortest_` letters or more that so many letters
   // make, by their number: a look-up, not a division, on every word tried.
-  std::size_t mostWords_[kLongestPhrase + 1];
+  std::vector<std::size_t> mostWords_;  // up to the phrase's letters
   const TLettersKeys keys_;
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
