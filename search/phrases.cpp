@@ -179,6 +179,9 @@ class TPhraseLister {
         keys_(left),
         visit_(visit),
         wait_(wait) {
+    for (std::size_t total = 0; total <= left.Total(); ++total) {
+      mostWords_.push_back(total / shortest_);
+    }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
     letterKeys_.reserve(count);
     fitting_.reserve(count);
@@ -213,6 +216,18 @@ class TPhraseLister {
   }
 
  private:
+  // A word that begins a line in a state, and how the line goes on: it ends
+  // there (`end` is kEnd), or one word ends it, candidate `begin` or one of
+  // the same letters after it (`end` is kLast), or it goes on with the
+  // edges [begin, end) of the store, those of the state the word leaves.
+  struct TEdge {
+    std::uint32_t word;
+    std::uint32_t begin;
+    std::uint32_t end;
+  };
+  static constexpr std::uint32_t kEnd = UINT32_MAX;
+  static constexpr std::uint32_t kLast = UINT32_MAX - 1;
+
   // Prints every line that goes on from the letters `left` (`total` of them,
   // of key `letters`) with at most `words` words, each from candidate `from`
   // on; `fitting` holds, in order, at least every candidate from `from` on
@@ -221,24 +236,26 @@ class TPhraseLister {
   bool Walk(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
             std::uint32_t from, std::span<const std::uint32_t> fitting, std::size_t depth) {
     // More words than the letters allow change nothing.
-    words = std::min(words, total / shortest_);
+    words = std::min(words, mostWords_[total]);
     if (words == 0) return false;
-    if (words == 1) return LastWord(letters, from);
+    if (words == 1) return LastWord(FirstOf(letters, from));
     const std::uint64_t state = keys_.State(letters, words);
-    std::vector<std::uint32_t>& fits = fits_[depth];
-    fits.clear();
-    if (const TKnownStates::TSlot* known = known_.Find(state);
-        known != nullptr && known->from <= from) {
-      // Each of these words is known to begin some line here.
-      const std::span<const std::uint32_t> live = known_.Words(*known);
-      fits.assign(std::lower_bound(live.begin(), live.end(), from), live.end());
-      for (std::size_t i = 0; i < fits.size() && going_; ++i) {
-        // The candidates of the words after it are found only when needed.
-        Take(left, letters, total, words, fits[i], fitting, depth);
-      }
-      return !fits.empty();
+    TRange range;
+    if (Known(state, from, range)) {
+      WalkKnown(range);
+      return range.begin != range.end;
+    }
+    // What is known of the state from a later word on serves again: only
+    // the words before are walked anew.
+    std::uint32_t knownFrom = kNone;
+    TRange tail;
+    if (const TKnownStates::TSlot* slot = known_.Find(state)) {
+      knownFrom = slot->from;
+      tail = {slot->at, slot->at + slot->size};
     }
     // The candidates that fit, and what they can do together.
+    std::vector<std::uint32_t>& fits = fits_[depth];
+    fits.clear();
     fitting = fitting.subspan(static_cast<std::size_t>(
         std::lower_bound(fitting.begin(), fitting.end(), from) - fitting.begin()));
     std::uint32_t covered = 0;
@@ -251,62 +268,132 @@ class TPhraseLister {
       longest = std::max<std::size_t>(longest, word.length);
     }
     if (!Work(fitting.size())) return false;
-    std::vector<std::uint32_t>& live = live_[depth];
+    std::vector<TEdge>& live = live_[depth];
     live.clear();
+    // The edges kept for this state lead to edges in the store, all of which
+    // must still be there when it is kept.
+    bool whole = true;
+    const std::size_t generation = known_.Generation();
     // Every letter left needs a word that holds it, and the words to come
     // cannot hold more letters than `words` of the longest.
     if ((covered & left.Mask()) == left.Mask() && total <= words * longest) {
       for (std::size_t i = 0; i < fits.size() && going_; ++i) {
         const std::uint32_t j = fits[i];
-        const std::size_t restTotal = total - fitting_[j].length;
+        if (j >= knownFrom && known_.Generation() == generation) {
+          WalkKnown(tail);
+          for (std::uint32_t e = tail.begin; e < tail.end; ++e) live.push_back(known_.Edge(e));
+          break;
+        }
+        const TFitting& word = fitting_[j];
+        const std::size_t restTotal = total - word.length;
         const std::uint32_t next = distinct_ ? j + 1 : j;
-        // A dead end known already is passed over before the line takes
-        // the word.
+        TEdge edge{j, 0, kEnd};
         if (restTotal != 0) {
-          const std::size_t restWords = std::min(words - 1, restTotal / shortest_);
+          const std::size_t restWords = std::min(words - 1, mostWords_[restTotal]);
           if (restWords == 0) continue;
           const std::uint64_t restLetters = letters - letterKeys_[j];
-          if (restWords == 1 ? !HasLastWord(restLetters, next)
-                             : known_.Dead(keys_.State(restLetters, restWords), next)) {
+          if (restWords == 1) {
+            edge = {j, FirstOf(restLetters, next), kLast};
+            if (edge.begin == kNone) continue;
+          } else if (const std::uint64_t rest = keys_.State(restLetters, restWords);
+                     Known(rest, next, range)) {
+            // A dead end known already is passed over before the line takes
+            // the word.
+            if (range.begin == range.end) continue;
+            edge = {j, range.begin, range.end};
+          } else {
+            const std::size_t size = Push(j);
+            // fits_[depth] stays as it is while the walk goes deeper.
+            const bool printed =
+                Walk(left.Minus(word.lanes), restLetters, restTotal, restWords, next,
+                     std::span<const std::uint32_t>(fits_[depth]).subspan(distinct_ ? i + 1 : i),
+                     depth + 1);
+            Pop(size);
+            if (!printed) continue;
+            if (Known(rest, next, range)) {
+              live.push_back({j, range.begin, range.end});
+            } else {
+              whole = false;
+            }
             continue;
           }
         }
-        // fits_[depth] stays as it is while the walk goes deeper.
-        const std::size_t after = distinct_ ? i + 1 : i;
-        if (Take(left, letters, total, words, j,
-                 std::span<const std::uint32_t>(fits_[depth]).subspan(after), depth)) {
-          live.push_back(j);
-        }
+        const std::size_t size = Push(j);
+        Follow(edge);
+        Pop(size);
+        live.push_back(edge);
       }
     }
     // A walk cut short has not seen every line.
-    if (going_) known_.Keep(state, from, live);
-    return !live.empty();
+    if (going_ && whole && known_.Generation() == generation) known_.Keep(state, from, live);
+    return !live.empty() || !whole;
   }
 
-  // Puts candidate `j` next in the line and prints the lines that go on
-  // from there (see Walk); true when there are any.
-  bool Take(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
-            std::uint32_t j, std::span<const std::uint32_t> fitting, std::size_t depth) {
-    const TFitting& word = fitting_[j];
-    const std::size_t lineSize = line_.size();
-    chosen_.push_back(j);
-    if (!line_.empty()) line_ += ' ';
-    line_ += candidates_[j].capitals;
-    bool printed = true;
-    if (word.length == total) {
-      if (with_.empty()) {
-        going_ = visit_(line_);
-      } else {
-        Emit();
-      }
-    } else {
-      printed = Walk(left.Minus(word.lanes), letters - letterKeys_[j], total - word.length,
-                     words - 1, distinct_ ? j + 1 : j, fitting, depth + 1);
+  // A span of edges in the store.
+  struct TRange {
+    std::uint32_t begin = 0;
+    std::uint32_t end = 0;
+  };
+
+  // Whether the walk knows the lines of `state` from candidate `from` on;
+  // if so, `range` gets the edges that begin them (none for a dead end).
+  bool Known(std::uint64_t state, std::uint32_t from, TRange& range) const {
+    const TKnownStates::TSlot* slot = known_.Find(state);
+    if (slot == nullptr || slot->from > from) return false;
+    const std::span<const TEdge> edges = known_.Edges(*slot);
+    const auto first =
+        std::lower_bound(edges.begin(), edges.end(), from,
+                         [](const TEdge& edge, std::uint32_t word) { return edge.word < word; });
+    range = {slot->at + static_cast<std::uint32_t>(first - edges.begin()), slot->at + slot->size};
+    return true;
+  }
+
+  // Prints the lines that begin with the edges of `range`. Nothing is kept
+  // meanwhile, so the store stays as it is.
+  void WalkKnown(const TRange& range) {
+    Work(range.end - range.begin);
+    const std::size_t size = line_.size();
+    const TEdge* const end = known_.Edges(range.end);
+    for (const TEdge* edge = known_.Edges(range.begin); edge != end && going_; ++edge) {
+      if (!with_.empty()) chosen_.push_back(edge->word);
+      if (size != 0) line_ += ' ';
+      line_ += candidates_[edge->word].capitals;
+      Follow(*edge);
+      Pop(size);
     }
-    line_.resize(lineSize);
-    chosen_.pop_back();
-    return printed;
+  }
+
+  // Prints the lines that go on from `edge`, whose word the line has taken.
+  void Follow(const TEdge& edge) {
+    if (edge.end == kEnd) {
+      Print();
+    } else if (edge.end == kLast) {
+      LastWord(edge.begin);
+    } else {
+      WalkKnown({edge.begin, edge.end});
+    }
+  }
+
+  // Puts candidate `j` next in the line, and takes it out again. (Emit
+  // needs the words chosen only with --with words.)
+  // Push returns the line's size before, which Pop takes.
+  std::size_t Push(std::uint32_t j) {
+    const std::size_t size = line_.size();
+    if (!with_.empty()) chosen_.push_back(j);
+    if (size != 0) line_ += ' ';
+    line_ += candidates_[j].capitals;
+    return size;
+  }
+  void Pop(std::size_t size) {
+    if (!with_.empty()) chosen_.pop_back();
+    line_.resize(size);
+  }
+  void Print() {
+    if (with_.empty()) {
+      going_ = visit_(line_);
+    } else {
+      Emit();
+    }
   }
 
   // The first candidate of exactly `letters`, or kNone.
@@ -327,32 +414,19 @@ class TPhraseLister {
     return j;
   }
 
-  // Whether one word of exactly `letters` comes from candidate `from` on.
-  bool HasLastWord(std::uint64_t letters, std::uint32_t from) {
-    return FirstOf(letters, from) != kNone;
-  }
-
-  // The lines that end with one word of exactly `letters`, from candidate
-  // `from` on.
-  bool LastWord(std::uint64_t letters, std::uint32_t from) {
-    bool printed = false;
-    const std::size_t lineSize = line_.size();
-    for (std::uint32_t j = FirstOf(letters, from); j != kNone && going_; j = nextSame_[j]) {
-      printed = true;
-      chosen_.push_back(j);
-      if (!line_.empty()) line_ += ' ';
+  // The lines that end with candidate `first` or one of the same letters
+  // after it; true when there are any.
+  bool LastWord(std::uint32_t first) {
+    const std::size_t size = line_.size();
+    for (std::uint32_t j = first; j != kNone && going_; j = nextSame_[j]) {
+      if (!with_.empty()) chosen_.push_back(j);
+      if (size != 0) line_ += ' ';
       line_ += candidates_[j].capitals;
-      if (with_.empty()) {
-        going_ = visit_(line_);
-      } else {
-        Emit();
-      }
-      line_.resize(lineSize);
-      chosen_.pop_back();
+      Print();
+      Pop(size);
     }
-    return printed;
+    return first != kNone;
   }
-
   // Counts `steps` of work; false once the search is to stop.
   bool Work(std::size_t steps) {
     work_ += steps;
@@ -384,9 +458,11 @@ class TPhraseLister {
 
   // What the walk has learnt of the states met most lately, in bounded
   // memory (when the table or its store fills, it starts again empty): the
-  // words from some word on that begin a line in a state, so that walking
-  // the state again tries no word in vain, and a dead end is walked about
-  // once however many lines lead to it.
+  // edges from some word on that begin a line in a state, so that walking
+  // the state again follows them to its lines, trying no word in vain, and
+  // a dead end is walked about once however many lines lead to it. A state
+  // is kept only with every state its edges lead to, so that what is kept
+  // is the whole of those states' lines.
   class TKnownStates {
    public:
     struct TSlot {
@@ -396,36 +472,38 @@ class TPhraseLister {
       std::uint32_t size = 0;
     };
 
-    TKnownStates() : slots_(kSlots) { store_.reserve(kStore); }
+    TKnownStates() : slots_(kFirstSlots) { store_.reserve(kStore); }
 
     // What is known of `state`, or null; valid until the next Keep.
     const TSlot* Find(std::uint64_t state) const {
-      for (std::size_t s = Slot(state);; s = (s + 1) & (kSlots - 1)) {
+      for (std::size_t s = Slot(state);; s = (s + 1) & (slots_.size() - 1)) {
         const TSlot& slot = slots_[s];
         if (slot.state == 0) return nullptr;
         if (slot.state == state + 1) return &slot;
       }
     }
-    std::span<const std::uint32_t> Words(const TSlot& slot) const {
-      return std::span<const std::uint32_t>(store_).subspan(slot.at, slot.size);
+    std::span<const TEdge> Edges(const TSlot& slot) const {
+      return std::span<const TEdge>(store_).subspan(slot.at, slot.size);
     }
-    // Whether `state` is known to have no line from word `from` on.
-    bool Dead(std::uint64_t state, std::uint32_t from) const {
-      const TSlot* slot = Find(state);
-      if (slot == nullptr || slot->from > from) return false;
-      const std::span<const std::uint32_t> live = Words(*slot);
-      return std::lower_bound(live.begin(), live.end(), from) == live.end();
-    }
-    // Keeps `live`, the words from `from` on that begin a line in `state`.
-    void Keep(std::uint64_t state, std::uint32_t from, const std::vector<std::uint32_t>& live) {
+    TEdge Edge(std::uint32_t at) const { return store_[at]; }
+    // Where edge `at` is kept: it stays there until the next Keep.
+    const TEdge* Edges(std::uint32_t at) const { return store_.data() + at; }
+    // How many times the table has started again empty.
+    std::size_t Generation() const { return generation_; }
+    // Keeps `live`, the edges from word `from` on that begin a line in
+    // `state`, unless the table must start again empty first: the states
+    // they lead to are gone then.
+    void Keep(std::uint64_t state, std::uint32_t from, const std::vector<TEdge>& live) {
       if (live.size() > kStore / 8) return;
-      if (used_ + 1 > kSlots / 2 || store_.size() + live.size() > kStore) {
-        slots_.Clear();
-        store_.clear();
-        used_ = 0;
+      if (store_.size() + live.size() > kStore ||
+          (used_ + 1 > slots_.size() / 2 && slots_.size() == kSlots)) {
+        Clear();
+        return;
       }
+      if (used_ + 1 > slots_.size() / 2) Grow();
       std::size_t s = Slot(state);
-      while (slots_[s].state != 0 && slots_[s].state != state + 1) s = (s + 1) & (kSlots - 1);
+      while (slots_[s].state != 0 && slots_[s].state != state + 1)
+        s = (s + 1) & (slots_.size() - 1);
       if (slots_[s].state == 0) ++used_;
       slots_[s] = {state + 1, from, static_cast<std::uint32_t>(store_.size()),
                    static_cast<std::uint32_t>(live.size())};
@@ -433,22 +511,47 @@ class TPhraseLister {
     }
 
    private:
-    // 12 MiB of slots and 16 MiB of words.
+    // At most 12 MiB of slots and 12 MiB of edges. The slots start few and
+    // double as they fill, so that a search of few states keeps them in the
+    // cache.
+    static constexpr std::size_t kFirstSlots = std::size_t{1} << 12;
     static constexpr std::size_t kSlots = std::size_t{1} << 19;
-    static constexpr std::size_t kStore = std::size_t{1} << 22;
-    static std::size_t Slot(std::uint64_t state) {
-      return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> 45);
+    static constexpr std::size_t kStore = std::size_t{1} << 20;
+    std::size_t Slot(std::uint64_t state) const {
+      return static_cast<std::size_t>((state * 0x9E3779B97F4A7C15u) >> shift_);
+    }
+    void Clear() {
+      std::fill(slots_.begin(), slots_.end(), TSlot{});
+      store_.clear();
+      used_ = 0;
+      ++generation_;
+    }
+    void Grow() {
+      std::vector<TSlot> old(slots_.size() * 2);
+      old.swap(slots_);
+      --shift_;
+      for (const TSlot& slot : old) {
+        if (slot.state == 0) continue;
+        std::size_t s = Slot(slot.state - 1);
+        while (slots_[s].state != 0) s = (s + 1) & (slots_.size() - 1);
+        slots_[s] = slot;
+      }
     }
 
-    TZeroedTable<TSlot> slots_;
-    std::vector<std::uint32_t> store_;
+    std::vector<TSlot> slots_;
+    int shift_ = 64 - 12;
+    std::vector<TEdge> store_;
     std::size_t used_ = 0;
+    std::size_t generation_ = 0;
   };
 
   const std::vector<TCandidate> candidates_;
   const std::vector<std::string> with_;
   const bool distinct_;
   const std::size_t shortest_;
+  // The most words of `shortest_` letters or more that so many letters
+  // make, by their number: a look-up, not a division, on every word tried.
+  std::vector<std::size_t> mostWords_;  // up to the phrase's letters
   const TLettersKeys keys_;
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
@@ -465,7 +568,7 @@ class TPhraseLister {
   std::vector<std::uint32_t> nextSame_;  // the next candidate of the same letters
   TKnownStates known_;
   std::vector<std::vector<std::uint32_t>> fits_;  // per depth
-  std::vector<std::vector<std::uint32_t>> live_;  // per depth
+  std::vector<std::vector<TEdge>> live_;          // per depth
   std::vector<std::uint32_t> chosen_;
   std::string line_;      // the chosen words, as Walk goes
   std::string withLine_;  // the chosen words and the --with words
