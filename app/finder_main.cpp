@@ -6,9 +6,7 @@
 // window has first been painted, so a timer around the process measures
 // start-up.
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -29,20 +27,6 @@ constexpr const char* kUsage =
     "Finds words in FILE, or in the large dictionary that Dic.ini names:\n"
     "one-letter variants, patterns, anagrams, racks, the Spelling Bee,\n"
     "phrases, ladders and ranges of words, answered as you type.\n";
-
-class TQuitWhenShown final : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !quitting_) {
-      quitting_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool quitting_ = false;
-};
 
 }  // namespace
 
@@ -77,8 +61,7 @@ int main(int argc, char** argv) {
   quorvel::finder::TFinderWindow window(file);
   backend.SetMainWindow(&window);
 
-  TQuitWhenShown quitWhenShown;
-  if (std::getenv("QUORVEL_EXIT_WHEN_SHOWN")) window.installEventFilter(&quitWhenShown);
+  quorvel::QuitWhenShownIfAsked(window);
 
   window.show();
   const int result = QApplication::exec();

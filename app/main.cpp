@@ -6,9 +6,7 @@
 // QUORVEL_EXIT_WHEN_SHOWN is set, the program quits as soon as the window has
 // first been painted, so a timer around the process measures start-up.
 
-#include <QEvent>
 #include <QGuiApplication>
-#include <QTimer>
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,25 +16,6 @@
 #include "platform/qt/qt_application.h"
 #include "platform/qt/qt_backend.h"
 #include "platform/qt/qt_display.h"
-
-namespace {
-
-// Quits the application after the first paint of the watched window.
-class TQuitWhenShown final : public QObject {
- public:
-  bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Paint && !quitting_) {
-      quitting_ = true;
-      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
-    }
-    return QObject::eventFilter(watched, event);
-  }
-
- private:
-  bool quitting_ = false;
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (const auto message = quorvel::MissingDisplayMessage(argc, argv, std::getenv)) {
@@ -55,8 +34,7 @@ int main(int argc, char** argv) {
   quorvel::TForm1 form1;
   backend.SetMainWindow(&form1);
 
-  TQuitWhenShown quitWhenShown;
-  if (std::getenv("QUORVEL_EXIT_WHEN_SHOWN")) form1.installEventFilter(&quitWhenShown);
+  quorvel::QuitWhenShownIfAsked(form1);
 
   form1.show();
   const int result = QApplication::exec();

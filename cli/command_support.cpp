@@ -182,6 +182,7 @@ std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileNa
   const std::string path = fileName ? DictionaryPath(*fileName) : dic->ConfiguredLargeDictionary();
   RequireDictionaryFile(path);
   WithMemoryReported("reading " + path, [&] { dic->LoadFile(path); });
+  if (!dic->LoadWarning.empty()) Say(dic->LoadWarning);
   return dic;
 }
 
@@ -190,7 +191,11 @@ TWordStore LoadWordStoreFor(const std::optional<std::string>& fileName, std::str
       fileName ? DictionaryPath(*fileName) : CreateDic()->ConfiguredLargeDictionary();
   RequireDictionaryFile(file);
   if (path != nullptr) *path = file;
-  return WithMemoryReported("reading " + file, [&] { return ReadWordStore(file); });
+  std::string warning;
+  TWordStore store =
+      WithMemoryReported("reading " + file, [&] { return ReadWordStore(file, &warning); });
+  if (!warning.empty()) Say(warning);
+  return store;
 }
 
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
@@ -215,10 +220,10 @@ CLI::Validator NumberFrom(unsigned lowest, unsigned highest) {
 }
 
 CLI::Validator OneLetter() {
-  const std::string expected = "expected one letter a to z";
+  const std::string expected = "expected one letter";
   return CLI::Validator(
       [=](std::string& value) -> std::string {
-        const bool letter = value.size() == 1 && IsLetter(value[0]);
+        const bool letter = IsOneLetter(value);
         return letter ? std::string() : expected + ", got '" + value + "'";
       },
       "", expected);

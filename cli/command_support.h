@@ -117,7 +117,8 @@ void RequireDictionaryFile(const std::string& fileName);
 // the configuration file read. Raises EDictionaryNotFound when the file is
 // missing (see RequireDictionaryFile), EInOutError when it cannot be read
 // and Exception "out of memory reading FILE" when memory runs out, which
-// main reports.
+// main reports. A warning about the file (a plain text that is not UTF-8)
+// is said on stderr.
 std::unique_ptr<TDic> LoadDictionaryFor(const std::optional<std::string>& fileName);
 // The same for a search: the words alone, as ReadWordStore gives them.
 // `path`, when given, gets the file's name.
@@ -144,7 +145,7 @@ auto WithMemoryReported(const std::string& doing, TWork work) {
 // the error: "--min: expected a number from 1 to 255, got -1".
 CLI::Validator NumberFrom(unsigned lowest, unsigned highest);
 
-// Accepts one ASCII letter, either case.
+// Accepts one letter: a to z in either case, or one of UTF-8.
 CLI::Validator OneLetter();
 
 // Adds "-d,--dictionary FILE": the dictionary to load instead of the

@@ -87,8 +87,8 @@ std::string ReversedText(const TQueryFault& fault, const TQuery& query) {
   const std::string field = "--" + std::string(fault.field);
   const std::string other = "--" + std::string(fault.other);
   if (query.Search().Field(fault.field)->kind == TFieldKind::Letter) {
-    return "the range is reversed: " + field + " " + LowercaseOf(Text(query, fault.field).front()) +
-           " comes after " + other + " " + LowercaseOf(Text(query, fault.other).front());
+    return "the range is reversed: " + field + " " + NormalisedWord(Text(query, fault.field)) +
+           " comes after " + other + " " + NormalisedWord(Text(query, fault.other));
   }
   return "the range is reversed: " + field + " " + std::to_string(query[fault.field].number) +
          " is more than " + other + " " + std::to_string(query[fault.other].number);

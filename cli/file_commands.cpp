@@ -96,6 +96,7 @@ int PrintCheck(const std::string& path, const TDictionaryCheck& check) {
       throw EFormatError(RefusalText(check.format, path));
     case TFileFormat::Plain:
       WriteLines({path + ": plain text of " + words});
+      if (check.letters == TPlainTextLetters::NotUtf8) Say(NotUtf8Warning(path));
       return kExitOk;
     case TFileFormat::Packed:
       break;

@@ -78,8 +78,10 @@ class TDic {
   void LoadDictionary(const std::string& fileName);
   // LoadDictionary from the read on, asking nothing: reads `fileName` whole
   // (ReadWordStore) and replaces the contents; Loaded and FileName then
-  // describe it and Modified is false. Raises EDictionaryNotFound or an
-  // EInOutError, after which Entries are empty and Loaded is false.
+  // describe it and Modified is false, and LoadWarning holds what the user
+  // should be told of the file (a plain text that is not UTF-8), or
+  // nothing. Raises EDictionaryNotFound or an EInOutError, after which
+  // Entries are empty and Loaded is false.
   void LoadFile(const std::string& fileName);
   // Writes the dictionary: the plain word list for a ".txt" name, packed
   // otherwise. An existing file is overwritten only when the user confirms.
@@ -117,6 +119,8 @@ class TDic {
   std::string SmallDictionaryPath;
   std::string MediumDictionaryPath;
   std::string LargeDictionaryPath;
+  // Set by every load that reads a file: a warning about it, or empty.
+  std::string LoadWarning;
 
  private:
   void ReadConfiguration();

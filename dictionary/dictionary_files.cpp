@@ -37,8 +37,9 @@ void TDic::LoadDictionary(const std::string& givenName) {
 }
 
 void TDic::LoadFile(const std::string& fileName) {
+  LoadWarning.clear();
   try {
-    Replace(ReadWordStore(fileName));
+    Replace(ReadWordStore(fileName, &LoadWarning));
   } catch (...) {
     ClearEntries();
     Loaded = false;

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/file_format.h"
+#include "engine/plain_text.h"
 
 namespace quorvel {
 
@@ -24,6 +25,9 @@ struct TDictionaryCheck {
   std::size_t words = 0;
   std::vector<TDictionaryFault> faults;  // the first of them, in file order
   std::size_t faultCount = 0;            // all of them
+  // For plain text: whether its words are ASCII, UTF-8 or, in a text that
+  // is not UTF-8, the letters a to z alone.
+  TPlainTextLetters letters = TPlainTextLetters::Ascii;
 };
 
 // Checks the dictionary file whose whole contents are `bytes`, keeping the
@@ -33,9 +37,12 @@ struct TDictionaryCheck {
 // - an empty line, or a line whose first byte lacks bit 7: no flag byte;
 // - a first entry whose shared count is above 0;
 // - a shared count larger than the previous word's length;
-// - a word that is empty or does not begin with a letter a to z;
+// - a word that is empty or does not begin with a letter (a to z, or one of
+//   UTF-8 beyond them);
 // - an initial that comes before the previous word's (out of the a-to-z
-//   grouping);
+//   grouping, after which the initials beyond z come);
+// - in a file where some word holds UTF-8 beyond ASCII, a word that is not
+//   UTF-8;
 // - a word equal to the one before, or one that comes before it;
 // - a NUL byte, after which nothing is read.
 // Plain text is counted, not checked: any text is a plain text.

@@ -15,6 +15,7 @@
 
 #include "engine/letters.h"
 #include "engine/packed_entry.h"
+#include "engine/plain_utf8_text.h"
 #include "platform/bits.h"
 #include "platform/memory.h"
 #include "platform/simd.h"
@@ -387,13 +388,23 @@ TEntryList::TBytes MergeRuns(const std::vector<TEntryList::TBytes>& runs,
 
 }  // namespace
 
-TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) {
+TPlainTextLetters PlainTextLettersOf(std::string_view text) {
+  if (IsAscii(text)) return TPlainTextLetters::Ascii;
+  return IsUtf8(text) ? TPlainTextLetters::Utf8 : TPlainTextLetters::NotUtf8;
+}
+
+std::string NotUtf8Warning(const std::string& fileName) {
+  return fileName + " is not UTF-8: only the letters a to z are read";
+}
+
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
+                                 TPlainTextLetters* letters) {
   // A text of a few MB comes in one batch. A larger one in batches of a
   // 64th of its bytes, which hold about a sixth as many words as it does:
   // their references, 16 bytes a word and as many again for the sort, take
   // half the text's size.
   constexpr std::size_t kLeastBatch = std::size_t(1) << 20;
-  return PackPlainText(text, starts, std::max(kLeastBatch, text.size() / 64));
+  return PackPlainText(text, starts, std::max(kLeastBatch, text.size() / 64), letters);
 }
 
 // Each batch of words is sorted and packed into a run as soon as it is
@@ -401,7 +412,14 @@ TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts) 
 // the last run is made the text is not either. With more than one run, the
 // runs are merged.
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
-                                 std::size_t batchWords) {
+                                 std::size_t batchWords, TPlainTextLetters* letters) {
+  const TPlainTextLetters kind = PlainTextLettersOf(std::string_view(text.data(), text.size()));
+  if (letters) *letters = kind;
+  if (kind == TPlainTextLetters::Utf8) {
+    TEntryList::TBytes bytes = PackUtf8Text(std::string_view(text.data(), text.size()), starts);
+    text = TFileBytes();
+    return bytes;
+  }
   batchWords = std::max<std::size_t>(batchWords, 1);
   TPlainWords words;
   // Room for most texts' words (a batch may still grow past it).

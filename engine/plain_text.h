@@ -1,10 +1,16 @@
-// Packing a plain text into dictionary entries: the words (runs of the
-// letters a to z after lowercasing) are gathered where they stand, sorted
-// with a radix sort, stripped of repeats and packed each against the one
-// before.
+// Packing a plain text into dictionary entries: the words are gathered,
+// sorted, stripped of repeats and packed each against the one before. In
+// ASCII text, and in text that is not UTF-8, a word is a run of the letters
+// a to z after lowercasing; such words are found where they stand and
+// sorted with a radix sort. In UTF-8 text beyond ASCII, a word is a run of
+// Unicode's letters (each with the combining marks after it), in NFC and
+// lowercase; such words sort in byte order, which is the order of their
+// characters' code points.
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 #include "engine/entry_list.h"
 #include "platform/files.h"
@@ -17,13 +23,27 @@ namespace quorvel {
 // `starts` to their offsets, as TEntryList::AssignAscending takes them. `text` is worked on in
 // place and holds nothing useful afterwards; with room for kPlainTextSpare more bytes it is not
 // reallocated. The text must be shorter than 2^32 bytes.
+// `letters`, when given, is set to the kind of text it was.
 inline constexpr std::size_t kPlainTextSpare = 64;
-TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts);
+enum class TPlainTextLetters {
+  Ascii,    // no byte of 0x80 or above
+  Utf8,     // valid UTF-8 with such bytes: Unicode's letters make the words
+  NotUtf8,  // such bytes that are not UTF-8 (Latin-1, say): a to z alone
+};
+TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
+                                 TPlainTextLetters* letters = nullptr);
 // The same in batches of `batchWords` words or more (PackPlainText picks the
 // size from the text's), each sorted and packed on its own, then merged; the
 // result does not depend on the batches' size. With more than one batch the
-// text is freed once the last is packed.
+// text is freed once the last is packed. UTF-8 text beyond ASCII goes in one
+// batch.
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
-                                 std::size_t batchWords);
+                                 std::size_t batchWords, TPlainTextLetters* letters = nullptr);
+
+// Which kind of text `text` is (see TPlainTextLetters).
+TPlainTextLetters PlainTextLettersOf(std::string_view text);
+
+// The warning for a plain text `fileName` that is not UTF-8.
+std::string NotUtf8Warning(const std::string& fileName);
 
 }  // namespace quorvel

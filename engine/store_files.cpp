@@ -34,7 +34,8 @@ std::string DictionaryNotFoundText(const std::string& fileName) {
   return "Dictionary file " + fileName + " not found";
 }
 
-TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName) {
+TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName, std::string* warning) {
+  if (warning) warning->clear();
   TEntryList::TStarts starts;
   const std::string_view head(bytes.data(), bytes.size());
   switch (const TFileFormat format = FileFormatOf(head)) {
@@ -43,21 +44,24 @@ TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName) {
       throw EFormatError(RefusalText(format, fileName));
     case TFileFormat::Packed:
       return TWordStore::FromPackedText(std::move(bytes));
-    case TFileFormat::Plain:
+    case TFileFormat::Plain: {
       bytes.erase(bytes.begin(), bytes.begin() + Utf8SignatureLength(head));
-      bytes = PackPlainText(bytes, starts);
+      TPlainTextLetters letters;
+      bytes = PackPlainText(bytes, starts, &letters);
+      if (warning && letters == TPlainTextLetters::NotUtf8) *warning = NotUtf8Warning(fileName);
       break;
+    }
   }
   TEntryList entries;
   entries.AssignAscending(std::move(bytes), std::move(starts));
   return TWordStore(std::move(entries));
 }
 
-TWordStore ReadWordStore(const std::string& fileName) {
+TWordStore ReadWordStore(const std::string& fileName, std::string* warning) {
   if (!FileExists(fileName)) throw EDictionaryNotFound(DictionaryNotFoundText(fileName));
   return WordStoreFromBytes(
       FileSystem().ReadWholeFileBytes(fileName, kChunk + TEntryList::kPadding, kLargestFile),
-      fileName);
+      fileName, warning);
 }
 
 bool IsPlainWordListName(const std::string& fileName) {

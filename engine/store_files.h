@@ -19,14 +19,17 @@ std::string DictionaryNotFoundText(const std::string& fileName);
 // FileFormatOf (file_format.h) decides; a UTF-8 byte-order mark before plain
 // text is skipped. Raises EFormatError naming `fileName` for UTF-16 and UTF-32. `bytes`
 // needs room for TEntryList::kPadding + 64 more bytes to be worked on in
-// place; otherwise it is reallocated.
-TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName);
+// place; otherwise it is reallocated. `warning`, when given, is set to what
+// the user should know of a file that loaded (NotUtf8Warning for a plain
+// text with bytes beyond ASCII that is not UTF-8), or emptied.
+TWordStore WordStoreFromBytes(TFileBytes bytes, const std::string& fileName,
+                              std::string* warning = nullptr);
 
 // Reads `fileName` whole into a store. Raises EDictionaryNotFound when no
 // such file exists (a folder does not count), EInOutError (or one of its
 // kinds) when it cannot be read or is 2 GiB or more, and EFormatError for
-// UTF-16 and UTF-32.
-TWordStore ReadWordStore(const std::string& fileName);
+// UTF-16 and UTF-32. `warning` as for WordStoreFromBytes.
+TWordStore ReadWordStore(const std::string& fileName, std::string* warning = nullptr);
 
 // Whether a save to `fileName` writes the plain word list: its extension
 // (from the last '.' on, unless a folder separator follows) is ".txt" in any

@@ -83,8 +83,10 @@ bool TWordCursor::Advance(bool skipWords, std::string& word, bool& mark40, bool&
     CurrentWord = std::move(decoded.word);
     mark40 = decoded.mark40, mark20 = decoded.mark20, mark10 = decoded.mark10;
     Position = static_cast<std::int32_t>(i++);
-    if (CurrentWord.empty() || !IsLowercaseLetter(CurrentWord[0])) continue;
-    if (static_cast<unsigned char>(CurrentWord[0]) > last) return false;
+    if (CurrentWord.empty()) continue;
+    const int slot = InitialSlot(static_cast<unsigned char>(CurrentWord[0]));
+    if (slot < 0 || (slot == kBeyondZSlot && last != 'z')) continue;
+    if (slot != kBeyondZSlot && static_cast<unsigned char>(CurrentWord[0]) > last) return false;
     if (!skipWords && CurrentWord.size() >= minLength_ && CurrentWord.size() <= maxLength_) {
       word = CurrentWord;
       return true;
@@ -95,7 +97,10 @@ bool TWordCursor::Advance(bool skipWords, std::string& word, bool& mark40, bool&
   // first word whose initial comes after LastLetter, or at `end`.
   const std::size_t start = i;
   const std::size_t stop = i < end ? std::min(store.FirstInitialAfter(i, last), end) : end;
-  const std::size_t found = skipWords ? stop : store.FindWord(start, stop, minLength_, maxLength_);
+  // Words beyond z lie in a range that ends at z.
+  const std::uint32_t initials = last == 'z' ? kEveryInitial : kEveryInitial & ~kInitialsBeyondZ;
+  const std::size_t found =
+      skipWords ? stop : store.FindWord(start, stop, minLength_, maxLength_, initials);
   if (!LeaveAt(found, start, stop, end, mark40, mark20, mark10)) return false;
   word = CurrentWord;
   return true;

@@ -67,6 +67,21 @@ inline THead UnpackStep(THead head, std::size_t shared, const char* tail) {
 // they end in as many spare bytes.
 constexpr std::size_t kLengthGroup = 64;
 
+constexpr std::uint64_t kTopBits = 0x8080808080808080u;
+
+// The bytes of 0x80 or above in data[0, size).
+std::size_t CountHighBytes(const char* data, std::size_t size) {
+  std::size_t count = 0;
+  std::size_t at = 0;
+  for (; at + 8 <= size; at += 8) {
+    std::uint64_t x;
+    std::memcpy(&x, data + at, 8);
+    count += CountBits64(x & kTopBits);
+  }
+  for (; at < size; ++at) count += static_cast<unsigned char>(data[at]) >= 0x80;
+  return count;
+}
+
 }  // namespace
 
 TWordStore::TWordStore() : TWordStore(TEntryList()) {}
@@ -130,8 +145,26 @@ const TWordStore& TWordStore::Indexed() const {
   return *packed.indexed;
 }
 
+// Each entry but an empty one holds one byte of 0x80 or above, its flag
+// byte; any more lie in words.
+bool TWordStore::HoldsBeyondAscii() const {
+  TBeyondAscii& note = *beyondAscii_;
+  std::call_once(note.once, [this, &note] {
+    if (packed_) {
+      note.holds = HighBytesPastLineStarts(packed_->text.data(), packed_->size);
+      return;
+    }
+    const std::size_t count = entries_.size();
+    std::size_t flags = 0;
+    for (std::size_t i = 0; i < count; ++i) flags += starts_[i] != starts_[i + 1];
+    note.holds = CountHighBytes(data_, starts_[count]) != flags;
+  });
+  return note.holds;
+}
+
 // The lines unpacked in sequence, as NoteEntries unpacks the entries they
-// make, handing out the words that Walk would over all of them. A word that
+// make, handing out the words that Walk would over all of them from the
+// letter index's slot of a. A word that
 // shares nothing with the one before it begins a block of its initial, up
 // to the next line that shares nothing: every word between keeps its first
 // letter. The block of an initial not wanted is passed over unread.
@@ -140,26 +173,45 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   const std::size_t size = packed_->size;
   const std::uint32_t initials = range.initials;
   const auto wanted = [initials](unsigned char initial) {
-    const unsigned slot = initial - unsigned{'a'};
-    return slot < 26 && ((initials >> slot) & 1) != 0;
+    const int slot = InitialSlot(initial);
+    return slot >= 0 && ((initials >> slot) & 1) != 0;
   };
   THead head;
   std::size_t length = 0;  // of the word before
   std::size_t blockEnd = 0;
   alignas(16) char word[kHeadBytes];
   std::string longWord;
+  // Words beyond z before the first word of a to z, which the letter index
+  // puts before the range (a file made elsewhere may hold such): held back
+  // until a word of a to z drops them, or the text ends without one.
+  bool seenLetter = false;
+  std::vector<std::pair<std::string, std::uint8_t>> beforeLetters;  // words, flag bytes
   const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
     head = UnpackStep(head, shared, data + begin + 1);
     length = shared + (end - begin) - 1;
     const auto initial = static_cast<unsigned char>(head.low);
-    if (shared == 0 && length != 0 && !wanted(initial)) [[unlikely]] {
-      blockEnd = end;
-      return false;
+    if (shared == 0 && length != 0) [[unlikely]] {
+      if (IsLowercaseLetter(static_cast<char>(initial)) && !seenLetter) {
+        seenLetter = true;
+        beforeLetters.clear();
+      }
+      if (!wanted(initial)) {
+        blockEnd = end;
+        return false;
+      }
     }
     if (length < range.minLength || length > range.maxLength || length == 0) return true;
     if (!wanted(initial)) return true;
+    if (initial >= 0x80 && !seenLetter) [[unlikely]] {
+      std::string held(reinterpret_cast<const char*>(&head),
+                       std::min<std::size_t>(length, kHeadBytes));
+      if (length > kHeadBytes)
+        held.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+      beforeLetters.emplace_back(std::move(held), static_cast<std::uint8_t>(data[begin]));
+      return true;
+    }
     const auto flags = static_cast<std::uint8_t>(data[begin]);
     if (length <= kHeadBytes) {
       std::memcpy(word, &head, kHeadBytes);
@@ -173,6 +225,16 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   };
   for (std::size_t from = 0; from < size && !WalkPackedLines(data, from, size, line);) {
     from = NextFreshLine(data, blockEnd + 1, size);
+  }
+  // Without a word of a to z, the words beyond z are all there is.
+  if (!seenLetter) {
+    for (const auto& [beyond, flags] : beforeLetters) {
+      std::memcpy(word, beyond.data(), std::min(beyond.size(), kHeadBytes));
+      visit(context,
+            beyond.size() <= kHeadBytes ? std::string_view(word, beyond.size())
+                                        : std::string_view(beyond),
+            flags);
+    }
   }
 }
 
@@ -220,18 +282,30 @@ void TWordStore::NoteEntries() {
 }
 
 // Words that do not begin with a letter a to z (or are empty) write no slot:
-// they sit inside the block of the letter before them. Initials out of
-// alphabetical order write nothing either but move `previous` back, so the
-// next letter's slots are written again.
+// they sit inside the block of the letter before them. So do words beyond z
+// (of a byte of 0x80 or above) before the last letter's block; after it, as
+// a dictionary this system packs holds them, they come after z and write
+// the slots of the letters after the last initial, up to z, as the first
+// words of a range that ends at z. Initials out of alphabetical order write
+// nothing either but move `previous` back, so the next letter's slots are
+// written again.
 void TWordStore::IndexLetters() {
   letterIndex_.fill(-1);
+  std::size_t lastLetterRun = 0;  // one past the last run of a letter a to z
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    if (IsLowercaseLetter(static_cast<char>(initialRuns_[r].initial))) lastLetterRun = r + 1;
+  }
   unsigned char previous = 'a' - 1;
-  for (const TInitialRun& run : initialRuns_) {
-    if (!IsLowercaseLetter(static_cast<char>(run.initial)) || run.initial == previous) continue;
-    for (int slot = LetterSlot(previous) + 1; slot <= LetterSlot(run.initial); ++slot) {
-      letterIndex_[slot] = static_cast<std::int32_t>(run.first);
+  for (std::size_t r = 0; r < initialRuns_.size(); ++r) {
+    const TInitialRun& run = initialRuns_[r];
+    const int slot = InitialSlot(run.initial);
+    if (slot < 0 || (slot == kBeyondZSlot && r < lastLetterRun)) continue;
+    const unsigned char initial = slot == kBeyondZSlot ? 'z' : run.initial;
+    if (initial == previous) continue;
+    for (int i = LetterSlot(previous) + 1; i <= LetterSlot(initial); ++i) {
+      letterIndex_[i] = static_cast<std::int32_t>(run.first);
     }
-    previous = run.initial;
+    previous = initial;
   }
   for (int slot = LetterSlot(previous) + 1; slot < kIndexSlots; ++slot) {
     letterIndex_[slot] = static_cast<std::int32_t>(entries_.size());
@@ -335,7 +409,8 @@ void TWordStore::Scan(const TWordRange& range, TWordVisitor visit, void* context
       last < 'z' ? std::clamp(letterIndex_[LetterSlot(last) + 1], 0, count) : count);
   if (start >= end) return;
   const std::size_t stop = std::min(FirstInitialAfter(start, last), end);
-  Walk<false>(start, stop, range.minLength, range.maxLength, range.initials, visit, context);
+  const std::uint32_t initials = last == 'z' ? range.initials : range.initials & ~kInitialsBeyondZ;
+  Walk<false>(start, stop, range.minLength, range.maxLength, initials, visit, context);
 }
 
 bool TWordStore::HasMarks() const {
@@ -358,9 +433,9 @@ bool TWordStore::HasMarks() const {
 }
 
 std::size_t TWordStore::FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                                 std::size_t maxLength) const {
-  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength);
-  return Walk<true>(from, to, minLength, maxLength, kEveryLetter, nullptr, nullptr);
+                                 std::size_t maxLength, std::uint32_t initials) const {
+  if (packed_) return Indexed().FindWord(from, to, minLength, maxLength, initials);
+  return Walk<true>(from, to, minLength, maxLength, initials, nullptr, nullptr);
 }
 
 // Only the noted lengths are read, 64 at a time, and only the words in
@@ -401,8 +476,8 @@ std::size_t TWordStore::Walk(std::size_t from, std::size_t to, std::size_t minLe
         if (whole < minLength || whole > maxLength) continue;
       }
       HeadAt(at, head);
-      if (!IsLowercaseLetter(head[0])) continue;
-      if (((initials >> LetterSlot(static_cast<unsigned char>(head[0]))) & 1) == 0) continue;
+      const int slot = InitialSlot(static_cast<unsigned char>(head[0]));
+      if (slot < 0 || ((initials >> slot) & 1) == 0) continue;
       if constexpr (kFirstOnly) {
         return at;
       } else if (length <= kHeadBytes) {

@@ -32,19 +32,35 @@ namespace quorvel {
 inline constexpr int kIndexSlots = 27;
 using TLetterIndex = std::array<std::int32_t, kIndexSlots>;
 
+// The initials a scan tells apart: a to z at bits 0 to 25, and at bit 26
+// every initial beyond them, a byte of 0x80 or above. Words of UTF-8 that
+// begin with such a letter (é, ł, ö) sort after z, so a range that ends at
+// z takes them; one that ends before z does not.
+inline constexpr int kBeyondZSlot = 26;
+inline constexpr std::uint32_t kInitialsBeyondZ = std::uint32_t{1} << kBeyondZSlot;
+inline constexpr std::uint32_t kEveryInitial = (kInitialsBeyondZ << 1) - 1;
+
+// The bit slot of a word's first byte: 0 to 25 for a to z, kBeyondZSlot for
+// 0x80 and above, -1 for any other byte (which begins no word a scan hands
+// out).
+inline constexpr int InitialSlot(unsigned char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  return c >= 0x80 ? kBeyondZSlot : -1;
+}
+
 // Which words a scan hands out: those whose initial lies from `first` to
-// `last` (ASCII letters of either case; any other character selects nothing)
-// and is one of `initials`, and whose length lies from `minLength` to
-// `maxLength`. A search for some initials names them in `initials` rather
-// than in ranges of first and last letters: a store made from a packed file
-// answers a range from a to z without making its entries, and finds the
-// words of a file whose initials come in any order.
+// `last` (ASCII letters of either case; any other character selects nothing;
+// an initial beyond z lies there when `last` is z) and is one of `initials`,
+// and whose length in bytes lies from `minLength` to `maxLength`. A search for some initials names
+// them in `initials` rather than in ranges of first and last letters: a store made from a packed
+// file answers a range from a to z without making its entries, and finds the words of a file whose
+// initials come in any order.
 struct TWordRange {
   char first = 'a';
   char last = 'z';
   std::size_t minLength = 0;
   std::size_t maxLength = SIZE_MAX;
-  std::uint32_t initials = kEveryLetter;
+  std::uint32_t initials = kEveryInitial;
 };
 
 class TWordStore {
@@ -66,8 +82,8 @@ class TWordStore {
   TWordStore& operator=(TWordStore&&) = delete;
   // The store of `entries`, in their order: walks them once to make the
   // index and the notes. Any entries will do; words that are empty or do not
-  // begin with a letter a to z are kept (later entries are packed against
-  // them) but never handed out.
+  // begin with a letter a to z or a byte of 0x80 or above are kept (later
+  // entries are packed against them) but never handed out.
   explicit TWordStore(TEntryList entries);
   // The store of `words` packed in the order given, without marks, as a
   // dictionary this system packs holds them when they come sorted.
@@ -95,6 +111,11 @@ class TWordStore {
   const TLetterIndex& LetterIndex() const { return Indexed().letterIndex_; }
   // The length of the longest word.
   std::size_t LongestWord() const { return Indexed().longest_; }
+  // Whether some word holds a byte of 0x80 or above: a letter of UTF-8
+  // beyond a to z, say. Searches whose answers then need each word cut into
+  // its letters ask it, to keep their byte-wise way for the dictionaries of
+  // a to z. Found once, on the first question, for the store and its copies.
+  bool HoldsBeyondAscii() const;
 
   // Hands every word of `range` to `visit(context, word)` in dictionary
   // order: the words from the first entry of the first letter's block up to
@@ -117,10 +138,11 @@ class TWordStore {
   // The first entry from `from` on whose word begins with a letter after
   // `last`, or the entry count.
   std::size_t FirstInitialAfter(std::size_t from, unsigned char last) const;
-  // The first entry of [from, to) whose word begins with a letter a to z and
-  // has a length from minLength to maxLength; `to` when there is none.
+  // The first entry of [from, to) whose word's initial is one of
+  // `initials` (see InitialSlot) and has a length from minLength to
+  // maxLength; `to` when there is none.
   std::size_t FindWord(std::size_t from, std::size_t to, std::size_t minLength,
-                       std::size_t maxLength) const;
+                       std::size_t maxLength, std::uint32_t initials = kEveryInitial) const;
   // The word of entry i.
   void WordAt(std::size_t i, std::string& word) const;
   // Whether unpacking entry i against `previous` gives entry i's word, as
@@ -191,6 +213,12 @@ class TWordStore {
     std::atomic<bool> made{false};
   };
   std::shared_ptr<TPackedText> packed_;
+
+  struct TBeyondAscii {
+    std::once_flag once;
+    bool holds = false;
+  };
+  std::shared_ptr<TBeyondAscii> beyondAscii_ = std::make_shared<TBeyondAscii>();
 };
 
 }  // namespace quorvel

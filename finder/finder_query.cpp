@@ -275,6 +275,10 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return "FROM and TO differ in length (" + count + " and " + limit + ")";
     case TKind::NeedsField:
       return field + " needs " + other;
+    case TKind::Excludes:
+      return field + " cannot go with " + other;
+    case TKind::NeedsClasses:
+      return field + " needs the words' classes, which this dictionary lacks";
     case TKind::NotAmong:
       return "'" + piece + "' is not one of the letters";
     case TKind::Contradiction:
@@ -301,10 +305,6 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return field + " is less than " + other;
     case TKind::OutOfRange:
       return field + ": " + count + " is out of range";
-    case TKind::Excludes:
-      return field + " cannot go with " + other;
-    case TKind::NeedsClasses:
-      return field + " needs a list that knows how common its words are";
   }
   return "the query cannot be searched";
 }

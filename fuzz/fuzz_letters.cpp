@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "engine/letters.h"
 #include "fuzz/fuzz_input.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
@@ -42,13 +43,29 @@ std::vector<std::string> WordsOfInitials(TDic& dic, const TCounts& counts) {
   std::vector<std::string> words;
   dic.BeginRangeAnyLength('a', 1, 'z');
   for (std::string word; dic.NextWord(word);) {
-    if (counts.count[word[0] - 'a'] > 0) words.push_back(word);
+    // A word beyond z (of a byte of 0x80 or above) holds no letter given.
+    const int initial = LetterNumber(word[0]);
+    if (initial >= 0 && counts.count[static_cast<std::size_t>(initial)] > 0) words.push_back(word);
   }
   return words;
 }
 
+// Whether the letters, or blanks in a dictionary, go beyond a to z, where the letter
+// counts of a to z are no oracle: the searches run for the sanitizers, and
+// their answers' order is checked.
+// Letters of a to z without a blank make words of a to z alone.
+bool BeyondAscii(TDic& dic, const std::string& letters) {
+  return !IsAscii(letters) ||
+         (letters.find('?') != std::string::npos && dic.Store().HoldsBeyondAscii());
+}
+
 void CheckAnagrams(TDic& dic, const std::vector<std::string>& words, const std::string& letters) {
   if (letters.empty() || letters.size() > 255 || FirstNonLetter(letters, true)) return;
+  if (BeyondAscii(dic, letters)) {
+    FindAnagrams(dic.Store(), letters);
+    FindAnagrams(dic.Store(), letters, true);
+    return;
+  }
   const TCounts given(letters, true);
   std::vector<std::string> expected;
   for (const std::string& word : words) {
@@ -62,6 +79,17 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
   const std::string& letters = query.letters;
   if (letters.empty() || letters.size() > 255 || FirstNonLetter(letters, !query.reuse)) return;
   if (FirstNonLetter(query.required, false)) return;
+  if (BeyondAscii(dic, letters + query.required)) {
+    // Longest first, by letters.
+    const std::vector<std::string> found = FindRackWords(dic.Store(), query);
+    for (std::size_t i = 1; i < found.size(); ++i) {
+      Check(LetterCount(found[i - 1]) >= LetterCount(found[i]));
+    }
+    TRackQuery folded = query;
+    folded.fold = true;
+    FindRackWords(dic.Store(), folded);
+    return;
+  }
   const TCounts given(letters, true);
   const TCounts required(query.required, false);
   std::vector<std::string> expected;

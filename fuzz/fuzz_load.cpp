@@ -30,6 +30,7 @@
 #include "platform/files.h"
 #include "platform/utf8.h"
 #include "search/variant_search.h"
+#include "search/word_letters.h"
 #include "tests/support/check.h"
 #include "tests/support/silent_backend.h"
 
@@ -190,7 +191,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (IsPlainText(input) || check.faultCount == 0) {
     Check(words.size() == dic.Entries.size());
     for (std::size_t i = 0; i < words.size(); ++i) {
-      if (IsPlainText(input)) {
+      if (IsPlainText(input) && check.letters == TPlainTextLetters::Utf8) {
+        // Runs of Unicode's letters with their marks, in UTF-8.
+        TWordLetters letters;
+        Check(IsUtf8(words[i]) && CutIntoLetters(words[i], false, SIZE_MAX, letters));
+      } else if (IsPlainText(input)) {
         for (const char c : words[i]) Check(c >= 'a' && c <= 'z');
       }
       if (i > 0) Check(words[i - 1] < words[i]);
@@ -209,12 +214,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // are made.
   const TWordStore lines = ReadWordStore("/fuzz/input");
   // Some initials too: the scan of the text passes over the others' blocks.
-  const std::uint32_t some = static_cast<std::uint32_t>(size * 0x9E3779B9u) & kEveryLetter;
+  const std::uint32_t some = static_cast<std::uint32_t>(size * 0x9E3779B9u) & kEveryInitial;
   for (const auto& [shortest, longest, initials] :
-       {std::tuple<std::size_t, std::size_t, std::uint32_t>{0, SIZE_MAX, kEveryLetter},
-        {1, 3, kEveryLetter},
-        {4, 4, kEveryLetter},
-        {16, 300, kEveryLetter},
+       {std::tuple<std::size_t, std::size_t, std::uint32_t>{0, SIZE_MAX, kEveryInitial},
+        {1, 3, kEveryInitial},
+        {4, 4, kEveryInitial},
+        {16, 300, kEveryInitial},
         {0, SIZE_MAX, some},
         {2, 8, 0x3F0u}}) {
     Check(ScanAll(lines, shortest, longest, initials) ==
@@ -232,6 +237,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> results;
   FindOneLetterVariants(dic, "lick", results);
+  // Letter by letter too, and folded.
+  if (!words.empty()) {
+    FindOneLetterVariants(dic.Store(), words.front(), nullptr, true);
+    FindOneLetterVariants(dic.Store(), "caf\xC3\xA9");
+  }
   if (!words.empty()) {
     FindOneLetterVariants(dic, words.front(), results);
     FindOneLetterVariants(dic, words.back(), results);

@@ -54,8 +54,14 @@ struct TReference {
       mark40 = decoded.mark40;
       mark20 = decoded.mark20;
       mark10 = decoded.mark10;
-      if (current.empty() || !IsLowercaseLetter(current[0])) continue;
-      if (static_cast<unsigned char>(current[0]) > lastLetter) return false;
+      if (current.empty()) continue;
+      // A word beyond z (a byte of 0x80 or above first) lies in a range
+      // that ends at z, and ends no range.
+      const int slot = InitialSlot(static_cast<unsigned char>(current[0]));
+      if (slot < 0 || (slot == kBeyondZSlot && lastLetter != 'z')) continue;
+      if (slot != kBeyondZSlot && static_cast<unsigned char>(current[0]) > lastLetter) {
+        return false;
+      }
       if (current.size() >= minLength && current.size() <= maxLength) {
         word = current;
         return true;

@@ -5,6 +5,11 @@
 // pairs of words; every pattern's matches against a table matcher over all
 // words; and every base word's variants against the single search.
 //
+// A dictionary with letters beyond a to z (UTF-8, or bytes that are not)
+// takes the letter-by-letter searches: their answers are checked to be
+// the dictionary's words in order, and each base word's variants against
+// the single search.
+//
 // Input: a first line of up to five words separated by spaces, FROM, TO,
 // PATTERN, and the letters a match with PATTERN must hold and lack (missing
 // ones are taken from the dictionary or left empty), then the dictionary,
@@ -20,6 +25,7 @@
 #include <vector>
 
 #include "dictionary/UDict.h"
+#include "engine/letters.h"
 #include "fuzz/fuzz_input.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
@@ -76,6 +82,18 @@ void CheckPattern(TDic& dic, const std::vector<std::string>& words, const std::s
                   const std::string& with, const std::string& without) {
   if (PatternFault(pattern) || !Letters(with) || !Letters(without)) return;
   const std::vector<std::string> found = FindPatternMatches(dic.Store(), {pattern, with, without});
+  FindPatternMatches(dic.Store(), {pattern, with, without, true});
+  if (dic.Store().HoldsBeyondAscii() || !IsAscii(pattern)) {
+    // Letters beyond a to z, which the byte table cannot match: the
+    // matches are some of the words, in capitals and in their order.
+    std::size_t next = 0;
+    for (const std::string& match : found) {
+      while (next < words.size() && Capitalise(words[next]) != match) ++next;
+      Check(next < words.size());
+      ++next;
+    }
+    return;
+  }
   std::vector<std::string> candidates = words;
   const auto holds = [](const std::string& word, char letter) {
     return Capitalise(word).find(Capitalise(std::string(1, letter))) != std::string::npos;

@@ -11,11 +11,13 @@
 #include <QScreen>
 #include <QShortcut>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 #include <unistd.h>
 
 #include "dictionary/UDict.h"
+#include "engine/letters.h"
 #include "mainwindow/picture.h"
 #include "platform/application.h"
 #include "platform/backend.h"
@@ -56,10 +58,12 @@ std::string FinderProgram(const std::string& programFolder) {
   return ::access(beside.c_str(), X_OK) == 0 ? beside : std::string("quorvel-finder");
 }
 
-std::string WordFromText(const QString& text) { return text.toLatin1().toStdString(); }
+std::string WordFromText(const QString& text) { return text.toUtf8().toStdString(); }
 
 QString TextFromWord(const std::string& word) {
-  return QString::fromLatin1(word.data(), static_cast<qsizetype>(word.size()));
+  const auto size = static_cast<qsizetype>(word.size());
+  return IsUtf8(word) ? QString::fromUtf8(word.data(), size)
+                      : QString::fromLatin1(word.data(), size);
 }
 
 TForm1::TForm1(QWidget* parent) : QWidget(parent) {
@@ -237,7 +241,13 @@ void TForm1::PlaceControls() {
                      std::max(0, bottom - memo.top()));
 }
 
-void TForm1::FormCreate() { WordDic->LoadLargeDictionary(); }
+// A warning about the file loaded (a plain text that is not UTF-8) is no
+// condition that stops the user, so it takes no box: it goes to stderr, as
+// the command line's does.
+void TForm1::FormCreate() {
+  WordDic->LoadLargeDictionary();
+  if (!WordDic->LoadWarning.empty()) std::fprintf(stderr, "%s\n", WordDic->LoadWarning.c_str());
+}
 
 void TForm1::SearchBtnClick() {
   std::vector<std::string> lines;

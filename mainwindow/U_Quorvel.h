@@ -112,8 +112,9 @@ class TForm1 : public QWidget {
 // for on the PATH.
 std::string FinderProgram(const std::string& programFolder);
 
-// The window's words cross to the engine as 8-bit Latin-1; a character
-// outside Latin-1 becomes a byte that no dictionary letter matches.
+// The window's words cross to the engine in UTF-8, as the dictionaries
+// spell theirs. A word of a dictionary that is not UTF-8 (a packed list in
+// Latin-1, say) shows as Latin-1, one character a byte.
 std::string WordFromText(const QString& text);
 QString TextFromWord(const std::string& word);
 

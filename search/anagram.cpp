@@ -4,11 +4,25 @@
 #include "search/answer_collector.h"
 #include "search/letter_counts.h"
 #include "search/query_checks.h"
+#include "search/word_letters.h"
 
 namespace quorvel {
 namespace {
 
-void CollectAnagrams(const TWordStore& store, std::string_view letters, TAnswerCollector& collect) {
+void CollectAnagrams(const TWordStore& store, std::string_view letters, bool fold,
+                     TAnswerCollector& collect) {
+  // Letters of a to z make words of a to z alone; a blank may stand for a
+  // letter beyond them, and with `fold` a letter for its accented forms.
+  if (fold || !IsAscii(letters) ||
+      (letters.find('?') != letters.npos && store.HoldsBeyondAscii())) {
+    const TKeyRack rack(letters, fold);
+    const std::size_t size = rack.Size();
+    if (size == 0) return;
+    store.Scan({'a', 'z', size, MostBytesOfLetters(size)}, [&](std::string_view word) {
+      if (rack.Makes(word, true)) collect.Add(word);
+    });
+    return;
+  }
   const TRackLetters rack(letters);
   const std::size_t size = rack.Size();
   if (size == 0) return;
@@ -19,10 +33,11 @@ void CollectAnagrams(const TWordStore& store, std::string_view letters, TAnswerC
 
 }  // namespace
 
-std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters) {
+std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
+                                      bool fold) {
   TAnswers answers;
   TAnswerCollector collect(answers, 0);
-  CollectAnagrams(store, letters, collect);
+  CollectAnagrams(store, letters, fold, collect);
   collect.Finish();
   return answers.bySubject.empty() ? std::vector<std::string>() : answers.bySubject.front();
 }
@@ -40,7 +55,7 @@ std::optional<TQueryFault> RunAnagramQuery(const TWordStore& store, const TQuery
   const std::vector<std::string>& subjects = query.Subjects();
   for (std::size_t i = 0; i < subjects.size() && !sink.Cancelled(); ++i) {
     TAnswerCollector collect(sink, i);
-    CollectAnagrams(store, subjects[i], collect);
+    CollectAnagrams(store, subjects[i], query["fold"].flag, collect);
     if (!collect.Finish()) break;
   }
   return std::nullopt;

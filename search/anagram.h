@@ -14,11 +14,13 @@ namespace quorvel {
 class TWordStore;
 
 // The words of `store` that use exactly the letters of `letters`, each as
-// often as given, with each '?' standing for any one letter a to z; in
-// capitals and dictionary order. Letters match either case, and a word
-// holding any byte that is no letter never matches. Requires `letters` to
-// hold letters and '?' alone (FirstNonLetter), at most 255 of them.
-std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters);
+// often as given, with each '?' standing for any one letter; in capitals
+// and dictionary order. Letters are those of word_letters.h (é is one, and
+// with `fold` it is e) and match either case; a word holding any character
+// that is no letter never matches. Requires `letters` to hold letters and
+// '?' alone (FirstNonLetter), at most 255 bytes of them.
+std::vector<std::string> FindAnagrams(const TWordStore& store, std::string_view letters,
+                                      bool fold = false);
 
 // The table's anagram search: the fault of the letters, and the anagrams of
 // each of them.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "search/search_table.h"
+#include "search/word_letters.h"
 
 namespace quorvel {
 
@@ -28,15 +29,24 @@ enum class TAnswerCase {
   AsDictionary,  // as the dictionary holds it
 };
 
-// Letters an answer must hold, and letters it must lack, a at bit 0. A word
-// with a byte that is no letter passes only an empty filter.
+// Letters an answer must hold, and letters it must lack: a to z as masks,
+// a at bit 0, and letters beyond them as keys of word_letters.h, sorted.
+// With `fold` every letter is a key of its base letter, and a word's
+// letters are folded before they are looked at. A word with a character
+// that is no letter passes only an empty filter.
 struct TLetterFilter {
   std::uint32_t holds = 0;
   std::uint32_t lacks = 0;
-  bool Empty() const { return holds == 0 && lacks == 0; }
+  std::vector<TLetterKey> holdsKeys{};
+  std::vector<TLetterKey> lacksKeys{};
+  bool fold = false;
+  bool Empty() const { return holds == 0 && lacks == 0 && holdsKeys.empty() && lacksKeys.empty(); }
   bool Passes(std::string_view word) const { return Empty() || HoldsAndLacks(word); }
   bool HoldsAndLacks(std::string_view word) const;
 };
+
+// The filter of the letters `holds` and `lacks` (letters of any alphabet).
+TLetterFilter LetterFilterOf(std::string_view holds, std::string_view lacks, bool fold);
 
 // Takes the words one subject's search finds, in dictionary order, and
 // passes the answers to a sink.

@@ -1,5 +1,7 @@
 #include "search/letter_counts.h"
 
+#include "engine/letters.h"
+
 namespace quorvel {
 
 std::optional<TLetterCounts> TLetterCounts::Of(std::string_view word) {
@@ -77,6 +79,19 @@ TLetterSet::TLetterSet(std::uint32_t mask) {
 }
 
 std::optional<char> FirstNonLetter(std::string_view text, bool blanks) {
+  for (std::size_t at = 0; at < text.size();) {
+    const char c = text[at];
+    char32_t character;
+    const std::size_t length = DecodeCharacter(text, at, character);
+    const bool letter =
+        length == 1 ? LetterNumber(c) >= 0 || (blanks && c == '?') : IsUnicodeLetter(character);
+    if (!letter) return c;
+    at += LetterLength(text, at);  // with the letter's combining marks
+  }
+  return std::nullopt;
+}
+
+std::optional<char> FirstNonLetterAToZ(std::string_view text, bool blanks) {
   for (const char c : text) {
     if (LetterNumber(c) < 0 && !(blanks && c == '?')) return c;
   }

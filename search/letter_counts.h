@@ -85,8 +85,13 @@ struct TRackLetters {
   TLetterSet allowed_{kEveryLetter};
 };
 
-// The first byte of `text` that is neither a letter a to z (either case)
-// nor, when `blanks` allows it, '?'; nothing when all are fine.
+// The first byte of a character of `text` that is neither a letter (a to
+// z in either case, or one of UTF-8 with its marks) nor, when `blanks`
+// allows it, '?'; nothing when all are fine.
 std::optional<char> FirstNonLetter(std::string_view text, bool blanks);
+
+// The first byte of `text` that is not a letter a to z (either case) nor,
+// when `blanks` allows it, '?': for the searches that take a to z alone.
+std::optional<char> FirstNonLetterAToZ(std::string_view text, bool blanks);
 
 }  // namespace quorvel

@@ -26,7 +26,7 @@ std::optional<TQueryFault> WithWordsFault(const TPhraseQuery& query) {
   TLetterCounts left = TRackLetters(query.phrase).letters;
   for (std::size_t i = 0; i < query.with.size(); ++i) {
     const std::string& word = query.with[i];
-    if (FirstNonLetter(word, false) || word.empty()) {
+    if (FirstNonLetterAToZ(word, false) || word.empty()) {
       return WithFault(TKind::NotMadeOfLetters, i, word);
     }
     const TLetterCounts counts = *TLetterCounts::Of(word);

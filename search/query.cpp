@@ -84,8 +84,7 @@ std::optional<TQueryFault> FieldFault(const TQuery& query) {
       fault.count = value.number;
       return fault;
     }
-    if (field.kind == TFieldKind::Letter &&
-        (value.Text().size() != 1 || !IsLetter(value.Text()[0]))) {
+    if (field.kind == TFieldKind::Letter && !IsOneLetter(value.Text())) {
       TQueryFault fault{.kind = TQueryFault::TKind::NotLetter, .field = field.id};
       fault.piece = value.Text();
       return fault;

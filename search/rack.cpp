@@ -1,14 +1,48 @@
 #include "search/rack.h"
 
+#include <algorithm>
+
 #include "engine/word_store.h"
 #include "search/answer_collector.h"
 #include "search/letter_counts.h"
 #include "search/query_checks.h"
+#include "search/word_letters.h"
 
 namespace quorvel {
 namespace {
 
+// The words of a rack of letters beyond a to z, or folded.
+void CollectRackWordsByLetters(const TWordStore& store, const TRackQuery& query,
+                               TAnswerCollector& collect) {
+  const TKeyRack rack(query.letters, query.fold);
+  if (!query.reuse) {
+    store.Scan({'a', 'z', query.shortest, MostBytesOfLetters(rack.Size())},
+               [&](std::string_view word) {
+                 if (rack.Makes(word, false) && LetterCount(word) >= query.shortest) {
+                   collect.Add(word);
+                 }
+               });
+    return;
+  }
+  std::vector<TLetterKey> allowed = rack.keys;
+  allowed.erase(std::unique(allowed.begin(), allowed.end()), allowed.end());
+  std::vector<TLetterKey> keys;
+  store.Scan({'a', 'z', query.shortest, SIZE_MAX}, [&](std::string_view word) {
+    if (SortedLetterKeys(word, query.fold, kLongestWord, keys) && keys.size() >= query.shortest &&
+        KeysWithin(allowed, keys)) {
+      collect.Add(word);
+    }
+  });
+}
+
 void CollectRackWords(const TWordStore& store, const TRackQuery& query, TAnswerCollector& collect) {
+  // Letters of a to z, used any number of times, make words of a to z
+  // alone; blanks may stand for letters beyond them.
+  if (query.fold || !IsAscii(query.letters) || !IsAscii(query.required) ||
+      (!query.reuse && query.letters.find('?') != std::string::npos && store.HoldsBeyondAscii())) {
+    CollectRackWordsByLetters(store, query, collect);
+    return;
+  }
   const TRackLetters rack(query.letters);
   if (query.reuse) {
     const std::uint32_t allowed = rack.letters.Mask();
@@ -28,7 +62,7 @@ void CollectRackWords(const TWordStore& store, const TRackQuery& query, TAnswerC
 // The collector of `query`'s answers: longest first, holding the required letters.
 TAnswerCollector RackCollector(TAnswerSink& sink, std::size_t subject, const TRackQuery& query) {
   TLetterFilter filter;
-  if (query.reuse) filter.holds = TRackLetters(query.required).letters.Mask();
+  if (query.reuse) filter = LetterFilterOf(query.required, "", query.fold);
   TAnswerCollector collect(sink, subject, TAnswerOrder::LongestFirst, TAnswerCase::Capitals,
                            filter);
   // Ranked, the Spelling Bee lists its pangrams first.
@@ -37,17 +71,21 @@ TAnswerCollector RackCollector(TAnswerSink& sink, std::size_t subject, const TRa
 }
 
 // The fault of the letters of --require: not letters, or one the subject lacks.
-std::optional<TQueryFault> RequiredFault(const std::string& letters, const std::string& required) {
+std::optional<TQueryFault> RequiredFault(const std::string& letters, const std::string& required,
+                                         bool fold) {
   if (auto fault = LettersFault("require", 0, required, false)) return fault;
-  const std::uint32_t given = *LetterMaskOf(letters);
-  for (std::size_t i = 0; i < required.size(); ++i) {
-    if (((given >> LetterNumber(required[i])) & 1) == 0) {
+  const TKeyRack given(letters, fold);
+  for (std::size_t i = 0; i < required.size();) {
+    const std::size_t length = LetterLength(required, i);
+    const std::string_view letter = std::string_view(required).substr(i, length);
+    if (!std::binary_search(given.keys.begin(), given.keys.end(), LetterKey(letter, fold))) {
       TQueryFault fault{.kind = TQueryFault::TKind::NotAmong, .field = "require"};
       fault.at = i;
-      fault.piece = std::string(1, required[i]);
+      fault.piece = std::string(letter);
       fault.other = "letters";
       return fault;
     }
+    i += length;
   }
   return std::nullopt;
 }
@@ -79,7 +117,7 @@ std::optional<TQueryFault> CheckRackQuery(const TQuery& query) {
       return fault;
     }
     if (!required.given) continue;
-    if (auto fault = RequiredFault(subjects[i], required.Text())) {
+    if (auto fault = RequiredFault(subjects[i], required.Text(), query["fold"].flag)) {
       fault->value = i;  // the letters it is not among
       return fault;
     }
@@ -93,6 +131,7 @@ std::optional<TQueryFault> RunRackQuery(const TWordStore& store, const TQuery& q
   rack.shortest = query["min"].number;
   rack.reuse = query["reuse"].flag;
   rack.required = query["require"].Text();
+  rack.fold = query["fold"].flag;
   const std::vector<std::string>& subjects = query.Subjects();
   for (std::size_t i = 0; i < subjects.size() && !sink.Cancelled(); ++i) {
     rack.letters = subjects[i];

@@ -25,13 +25,16 @@ struct TRackQuery {
   bool reuse = false;
   // With `reuse`: letters every word must contain.
   std::string required;
+  // Letters compare by their base letters: é, è and e are one.
+  bool fold = false;
 };
 
 // The words of `store` that `query` makes, in capitals: longest first, and
 // words of one length in dictionary order. Without `reuse` each given letter
 // and blank is used at most once; with it, a word holds only the given
-// letters, as often as it likes, and every required one. Letters match
-// either case, and a word holding any byte that is no letter never matches.
+// letters, as often as it likes, and every required one. Letters are those
+// of word_letters.h and match either case; a word holding any character
+// that is no letter never matches.
 std::vector<std::string> FindRackWords(const TWordStore& store, const TRackQuery& query);
 
 // The table's rack search: the fault of its letters and options, and the

@@ -24,6 +24,20 @@ namespace {
 using enum TFieldKind;
 using enum TFieldRepeat;
 
+// Letters compared by their base letters, in every search that compares
+// letters.
+constexpr TFieldSpec kFoldField = {
+    .id = "fold",
+    .title = "Accents aside",
+    .kind = Flag,
+    .help =
+        "Compare letters by their base letters: e, é, è and ê are\n"
+        "one letter, ñ is n",
+    .manual =
+        "Compare letters by their base letters, the letters without their accents: "
+        "*é*, *è*, *ê* and *e* are one letter and *ñ* is *n*, as French and Spanish "
+        "crosswords take them. The answers show the words as the dictionary spells them."};
+
 // --- how common the words are: every search takes these (see word_classes.h) ---
 
 constexpr TFieldSpec kRanksField{
@@ -79,6 +93,7 @@ constexpr TFieldSpec kVariantsFields[] = {
      .required = true,
      .fromList = true,
      .help = "Base words; - reads them from standard input"},
+    kFoldField,
     kRanksField,
     kCommonField,
     kRankedField,
@@ -136,6 +151,7 @@ constexpr TFieldSpec kMatchFields[] = {
      .title = "Without the letters",
      .kind = Letters,
      .help = "Letters no word holds"},
+    kFoldField,
     kRanksField,
     kCommonField,
     kRankedField,
@@ -166,6 +182,7 @@ constexpr TFieldSpec kAnagramFields[] = {
      .required = true,
      .blanks = true,
      .help = "Letters, and ? for a blank"},
+    kFoldField,
     kRanksField,
     kCommonField,
     kRankedField,
@@ -212,6 +229,7 @@ constexpr TFieldSpec kRackFields[] = {
      .title = "Required letters",
      .kind = Letters,
      .help = "With --reuse: letters every word holds"},
+    kFoldField,
     kRanksField,
     kCommonField,
     kRankedField,
@@ -396,13 +414,14 @@ constexpr TSearchExample kContainsExamples[] = {
 constexpr TSearchSpec kSearches[] = {
     {.name = "variants",
      .title = "One letter changed",
-     .summary = "Print every word of WORD's length that differs from it in exactly one\n"
-                "position, in capitals and dictionary order. With several words, or with\n"
-                "'-' (the words of standard input, one a line), each line is the base word\n"
-                "in capitals, a tab and one variant:",
+     .summary =
+         "Print every word of as many letters as WORD that differs from it in\n"
+         "exactly one letter, in capitals and dictionary order. With several words, or with\n"
+         "'-' (the words of standard input, one a line), each line is the base word\n"
+         "in capitals, a tab and one variant:",
      .manual =
-         "Print every dictionary word of _WORD_'s length that differs from it in\n"
-         "exactly one letter position, in capitals and dictionary order: what the\n"
+         "Print every dictionary word of as many letters as _WORD_ that differs\n"
+         "from it in exactly one letter position, in capitals and dictionary order: what the\n"
          "window lists for _WORD_. With several base words, or with *-* (which\n"
          "stands for the lines of standard input, one base word a line, LF or CR LF,\n"
          "spaces and tabs around it dropped, blank lines skipped), each line is the base word "
@@ -424,7 +443,9 @@ constexpr TSearchSpec kSearches[] = {
      .manual = "Print every word of a range, one a line, in lowercase and dictionary\n"
                "order: the words whose first letter lies from *--first* to *--last* and\n"
                "whose length lies from *--min* to *--max*. A reversed range (*--first*\n"
-               "after *--last*, or *--min* above *--max*) is a usage error.",
+               "after *--last*, or *--min* above *--max*) is a usage error. The letters may\n"
+               "be any (*--first é --last é*); words that begin beyond z (with *é*, *ł*) come\n"
+               "after z, and a range that ends at *z* takes them.",
      .fields = kWordsFields,
      .examples = kWordsExamples,
      .check = CheckWordsQuery,
@@ -457,11 +478,13 @@ constexpr TSearchSpec kSearches[] = {
                 "is the pattern in capitals, a tab and one word. Quote patterns from the\n"
                 "shell:",
      .manual = "Print the dictionary words that match _PATTERN_, in capitals and\n"
-               "dictionary order: *?* stands for any one letter a to z, *\\** for any\n"
-               "run of letters (also none), *@* for a vowel (a, e, i, o, u), *#* for a\n"
-               "consonant, *[abc]* for one of the letters listed and *[^abc]* for any\n"
-               "letter but those, with ranges such as *[a-e]* in both; letters match\n"
-               "either case. A word with any other byte never matches. A pattern may\n"
+               "dictionary order: *?* stands for any one letter, *\\** for any run of\n"
+               "letters (also none), *@* for a vowel (a letter whose base letter is a,\n"
+               "e, i, o or u: *é* is one), *#* for a consonant, *[abc]* for one of the\n"
+               "letters listed and *[^abc]* for any letter but those, with ranges such\n"
+               "as *[a-e]* in both (ranges run between a and z alone; *[éèêe]* lists\n"
+               "accented letters); letters match either case. A word with any other\n"
+               "character never matches. A pattern may\n"
                "hold nothing else, and a set that is left open or holds no letter is\n"
                "an error. With *--with*, every word listed holds each of _LETTERS_;\n"
                "with *--without*, none of them; a letter in both is an error. With\n"

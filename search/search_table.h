@@ -31,7 +31,7 @@ class TWordStore;
 enum class TFieldKind {
   Word,     // a word to search with: any characters, at most 255
   Letters,  // letters a to z, either case (and '?', a blank, where allowed)
-  Letter,   // one letter a to z, either case
+  Letter,   // one letter: a to z, either case, or one of UTF-8
   Pattern,  // letters, '?', '*', '@', '#' and sets such as [abc]
   Phrase,   // any text; only its letters count
   Number,   // a whole number from `lowest` to `highest`

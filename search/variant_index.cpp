@@ -1,5 +1,6 @@
 #include "search/variant_index.h"
 
+#include <algorithm>
 #include <map>
 #include <numeric>
 
@@ -167,9 +168,16 @@ TWordLengths WordLengthsOf(const TWordStore& store) {
 
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases, const TWordLengths* held,
-    std::vector<std::vector<std::uint8_t>>* flags) {
+    std::vector<std::vector<std::uint8_t>>* flags, bool fold) {
   std::vector<std::vector<std::string>> results(bases.size());
   if (flags != nullptr) flags->assign(bases.size(), {});
+  if (fold || store.HoldsBeyondAscii() ||
+      !std::all_of(bases.begin(), bases.end(), [](const std::string& b) { return IsAscii(b); })) {
+    for (std::size_t b = 0; b < bases.size(); ++b) {
+      results[b] = FindOneLetterVariants(store, bases[b], flags ? &(*flags)[b] : nullptr, fold);
+    }
+    return results;
+  }
 
   // The bases of each length, and for each distinct one (by id) the places
   // in `bases` that hold it.
@@ -228,14 +236,15 @@ std::optional<TQueryFault> RunVariantsQuery(const TWordStore& store, const TQuer
                                             TAnswerSink& sink) {
   const std::vector<std::string>& bases = query.Subjects();
   // One base word is one range of the store; many are read in one pass.
+  const bool fold = query["fold"].flag;
   std::vector<std::vector<std::string>> found;
   std::vector<std::vector<std::uint8_t>> flags;
   if (bases.size() == 1) {
     flags.emplace_back();
-    found.push_back(FindOneLetterVariants(store, bases.front(), &flags.front()));
+    found.push_back(FindOneLetterVariants(store, bases.front(), &flags.front(), fold));
   } else {
     found = FindOneLetterVariantsOfEach(
-        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), &flags);
+        store, bases, static_cast<const TWordLengths*>(query.prepared.get()), &flags, fold);
   }
   for (std::size_t i = 0; i < found.size(); ++i) {
     TAnswerCollector collect(sink, i);

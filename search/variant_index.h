@@ -122,10 +122,13 @@ TWordLengths WordLengthsOf(const TWordStore& store);
 // is passed over at once, which spares a caller that asks in many batches
 // the index and the pass for words that can have no variant. With `flags`,
 // entry i gets the flag byte (whose marks carry the class) of each variant
-// of base i, in order.
+// of base i, in order. Where a base or a word holds letters beyond a to z,
+// or letters fold, each base is searched on its own (and `held`, of bytes,
+// tells nothing).
 std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
     const TWordStore& store, const std::vector<std::string>& bases,
-    const TWordLengths* held = nullptr, std::vector<std::vector<std::uint8_t>>* flags = nullptr);
+    const TWordLengths* held = nullptr, std::vector<std::vector<std::uint8_t>>* flags = nullptr,
+    bool fold = false);
 
 // The table's variant search: the fault of the base words (empty, or longer
 // than kLongestWord), and the variants of each.

@@ -1,10 +1,15 @@
 #include "search/variant_search.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <optional>
 
 #include "engine/word_store.h"
 #include "platform/bits.h"
+#include "search/letter_counts.h"
+#include "search/word_letters.h"
 
 namespace quorvel {
 namespace {
@@ -76,14 +81,106 @@ class TShortWordTest {
   TBytes caseBits_, folded_, lanes_;
 };
 
+// Whether `word`, longer than the ASCII base word `lower` (in lowercase),
+// differs from it in one letter beyond ASCII alone: the word is the base
+// with that letter in place of one of its bytes. Most words are turned
+// away at their first bytes.
+bool DiffersByOneLetterBeyondAscii(std::string_view word, std::string_view lower) {
+  const std::size_t n = lower.size();
+  std::size_t p = 0;
+  while (p < n && static_cast<unsigned char>(word[p]) < 0x80) {
+    if (LowercaseOf(word[p]) != lower[p] || LetterNumber(lower[p]) < 0) return false;
+    ++p;
+  }
+  if (p == n) return false;
+  const std::size_t after = n - p - 1;  // the base's bytes after the letter
+  if (word.size() < p + 2 + after) return false;
+  for (std::size_t i = 0; i < after; ++i) {
+    const char c = word[word.size() - after + i];
+    if (LowercaseOf(c) != lower[p + 1 + i] || LetterNumber(lower[p + 1 + i]) < 0) return false;
+  }
+  const std::size_t letterEnd = word.size() - after;
+  char32_t c;
+  return LetterLength(word, p) == letterEnd - p && DecodeCharacter(word, p, c) > 1 &&
+         IsUnicodeLetter(c);
+}
+
+// The variants of a word cut into letters, among the words whose byte
+// lengths `range` bounds.
+void FindLetterVariants(const TWordStore& store, const TWordLetters& base, bool fold,
+                        std::vector<std::uint8_t>* classes, const TWordRange& range,
+                        std::vector<std::string>& results) {
+  TWordLetters letters;
+  store.Scan(range, [&](std::string_view word, std::uint8_t flags) {
+    if (!CutIntoLetters(word, fold, base.size, letters) || letters.size != base.size) return;
+    int differences = 0;
+    for (std::size_t i = 0; i < base.size && differences < 2; ++i) {
+      differences += letters.keys[i] != base.keys[i];
+    }
+    if (differences != 1) return;
+    results.push_back(Capitalise(word));
+    if (classes != nullptr) classes->push_back(flags);
+  });
+}
+
 }  // namespace
 
+// Byte by byte where the base word and the words are of a to z alone. In a
+// dictionary with words beyond them, an ASCII base word's variants of its
+// byte length are still found so: a letter of UTF-8 takes two or more
+// bytes, all of 0x80 or above, so such a word of that length differs in at
+// least two. Only the variants with one such letter, a few bytes longer,
+// need their letters cut.
 std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
-                                               std::vector<std::uint8_t>* classes) {
+                                               std::vector<std::uint8_t>* classes, bool fold) {
   std::vector<std::string> results;
   if (!FitsLongestWord(baseText)) return results;
+  const bool asciiBase = IsAscii(baseText);
+  // A base word that is not UTF-8 (Latin-1, say) is compared byte by byte.
+  if (fold || (!asciiBase && IsUtf8(baseText))) {
+    const std::string normal = NormalisedWord(baseText);
+    TWordLetters base;
+    if (!CutIntoLetters(normal, fold, kLongestWord, base)) {
+      // A character that is no letter matches none: the variants are the
+      // words that agree with all the others, as with a to z.
+      base.size = 0;
+      for (std::size_t at = 0; at < normal.size(); at += LetterLength(normal, at)) {
+        const std::size_t length = LetterLength(normal, at);
+        base.keys[base.size++] = LetterKey(normal.substr(at, length), fold) | 0x80000000u;
+      }
+    }
+    const std::size_t n = base.size;
+    if (n == 0) return results;
+    FindLetterVariants(store, base, fold, classes, {'a', 'z', n, MostBytesOfLetters(n)}, results);
+    return results;
+  }
   const std::string base = Capitalise(baseText);
-  const TWordRange range{'a', 'z', base.size(), base.size()};
+  const std::size_t n = base.size();
+  if (asciiBase && n > 0 && store.HoldsBeyondAscii()) {
+    // One scan for both kinds, in dictionary order. A variant with one
+    // letter of UTF-8 in place of a byte is 1 to 3 bytes longer (a few more
+    // with a mark), and begins with the base's first letter or, when that
+    // is the letter changed, with a byte beyond ASCII: the others are
+    // turned away at their first byte.
+    const std::optional<TShortWordTest> test =
+        n <= TShortWordTest::kLongest ? std::optional<TShortWordTest>(base) : std::nullopt;
+    const std::string lower = Lowercase(base);
+    store.Scan({'a', 'z', n, n + 7}, [&](std::string_view word, std::uint8_t flags) {
+      bool found;
+      if (word.size() == n) {
+        found = test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1;
+      } else {
+        const auto initial = static_cast<unsigned char>(word[0]);
+        if (initial < 0x80 && LowercaseOf(static_cast<char>(initial)) != lower[0]) return;
+        found = DiffersByOneLetterBeyondAscii(word, lower);
+      }
+      if (!found) return;
+      results.push_back(Capitalise(word));
+      if (classes != nullptr) classes->push_back(flags);
+    });
+    return results;
+  }
+  const TWordRange range{'a', 'z', n, n};
   if (base.size() <= TShortWordTest::kLongest) {
     const TShortWordTest test(base);
     store.Scan(range, [&](std::string_view word, std::uint8_t flags) {

@@ -14,12 +14,15 @@ namespace quorvel {
 
 class TWordStore;
 
-// Every word of `store` of the same length as `baseText` that differs from
-// it, after both are capitalised, in exactly one position: in dictionary
-// order and in capitals. A base word longer than kLongestWord lists nothing.
+// Every word of `store` of as many letters as `baseText` that differs from
+// it in exactly one letter, case aside: in dictionary order and in
+// capitals. Letters are those of word_letters.h: é is one letter, and with
+// `fold` it is e. The base word is taken as a dictionary's words are (NFC,
+// lowercase). A base word longer than kLongestWord bytes lists nothing.
 // With `classes`, each word's class (from its entry's marks) is appended to
 // it, in the order of the words returned.
 std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::string_view baseText,
-                                               std::vector<std::uint8_t>* classes = nullptr);
+                                               std::vector<std::uint8_t>* classes = nullptr,
+                                               bool fold = false);
 
 }  // namespace quorvel

@@ -1,8 +1,11 @@
 // Crossword patterns over a dictionary: '?' stands for any one letter, '*'
 // for any run of letters (also none), '@' for a vowel (a, e, i, o, u), '#'
 // for a consonant, "[abc]" for one of the letters listed and "[^abc]" for
-// any letter but those, with ranges such as "[a-e]" in both. Letters match
-// either case, and a word holding any byte that is no letter a to z never
+// any letter but those, with ranges such as "[a-e]" in both. Letters are
+// those of word_letters.h: a to z, and in a dictionary of UTF-8 the letters
+// beyond them, such as "[éèêe]" and "[^ä]" (ranges run between a and z
+// alone), '@' being a letter whose base letter is a vowel. Letters match
+// either case, and a word holding any character that is no letter never
 // matches. Qt-free, like the other searches.
 #pragma once
 
@@ -68,8 +71,9 @@ class TWordPattern {
 // What `match` asks: a pattern, and letters a word must hold or lack.
 struct TMatchQuery {
   std::string pattern;  // without faults
-  std::string with;     // letters a to z, either case: a word holds each of them
-  std::string without;  // letters a to z, either case: a word holds none of them
+  std::string with;     // letters, either case: a word holds each of them
+  std::string without;  // letters, either case: a word holds none of them
+  bool fold = false;    // letters compare by their base letters: é is e
 };
 
 // Every word of `store` that matches `query`, in dictionary order and in

@@ -1,5 +1,8 @@
 #include "platform/qt/qt_application.h"
 
+#include <QEvent>
+#include <QTimer>
+#include <cstdlib>
 #include <exception>
 
 #include "platform/application.h"
@@ -7,6 +10,22 @@
 
 namespace quorvel {
 namespace {
+
+// Quits the application after the first paint of the watched window.
+class TQuitWhenShown final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Paint && !quitting_) {
+      quitting_ = true;
+      QTimer::singleShot(0, qApp, &QCoreApplication::quit);
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  bool quitting_ = false;
+};
 
 void ReportCurrentException() {
   try {
@@ -35,6 +54,12 @@ void RunReported(const std::function<void()>& handler) {
     handler();
   } catch (...) {
     ReportCurrentException();
+  }
+}
+
+void QuitWhenShownIfAsked(QWidget& window) {
+  if (std::getenv("QUORVEL_EXIT_WHEN_SHOWN")) {
+    window.installEventFilter(new TQuitWhenShown(&window));
   }
 }
 

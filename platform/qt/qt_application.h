@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QWidget>
 #include <functional>
 
 namespace quorvel {
@@ -19,5 +20,10 @@ class TQuorvelApplication final : public QApplication {
 // Event handlers use it so that a handler run outside the event loop (from a
 // test, or before exec) reports its errors the same way.
 void RunReported(const std::function<void()>& handler);
+
+// When the environment variable QUORVEL_EXIT_WHEN_SHOWN is set, quits the
+// application as soon as `window` has first been painted, so that a timer
+// around the process measures start-up. Does nothing otherwise.
+void QuitWhenShownIfAsked(QWidget& window);
 
 }  // namespace quorvel

@@ -256,8 +256,8 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
        "unknown option '--bogus'; to pass a word or file name that starts with '-', put '--' "
        "before it: quorvel-cli variants -- --bogus"},
       {{"pack", dic}, "OUTPUT is required"},
-      {{"words", "-d", dic, "--first", "1"}, "--first: expected one letter a to z, got '1'"},
-      {{"words", "-d", dic, "--last", "ab"}, "--last: expected one letter a to z, got 'ab'"},
+      {{"words", "-d", dic, "--first", "1"}, "--first: expected one letter, got '1'"},
+      {{"words", "-d", dic, "--last", "ab"}, "--last: expected one letter, got 'ab'"},
       {{"words", "-d", dic, "--min", "-1"}, "--min: " + range + "-1"},
       {{"words", "-d", dic, "--min", "-5"}, "--min: " + range + "-5"},
       {{"words", "-d", dic, "--min", "3abc"}, "--min: " + range + "3abc"},
@@ -281,12 +281,12 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"words", "-d", dic, "--first", "a", "--first", "b"}, "--first: given twice"},
       {{"words", "-d", dic, "--min", "1", "--min", "2", "--min", "3"}, "--min: given 3 times"},
       {{"variants", "-d", dic, "--dictionary", dic, "lick"}, "--dictionary: given twice"},
-      {{"words", "-d", dic, "--first"}, "--first: expected one letter a to z"},
-      {{"words", "-d", dic, "--last="}, "--last: expected one letter a to z"},
+      {{"words", "-d", dic, "--first"}, "--first: expected one letter"},
+      {{"words", "-d", dic, "--last="}, "--last: expected one letter"},
       {{"words", "-d", dic, "--max"}, "--max: expected a number from 1 to 255"},
       {{"words", "-d", dic, "--min="}, "--min: expected a number from 1 to 255"},
       {{"variants", "-d"}, "--dictionary: expected a file name"},
-      {{"words", "--first", "--min", "3"}, "--first: expected one letter a to z, got '--min'"},
+      {{"words", "--first", "--min", "3"}, "--first: expected one letter, got '--min'"},
       {{"pack", "--force=yes", dic, "out.dic"}, "--force: takes no value"},
       {{"pack", "-f=no", dic, "out.dic"},
        "unknown option '-=no'; to pass a word or file name that starts with '-', put '--' "
@@ -552,11 +552,12 @@ TEST(Cli, ControlBytesOfWordsReachATerminalAsQuestionMarks) {
       {{"words", "-d", dic},
        "ab?\nab\t\nab?[2J\nab?]0;title?\nab?\nab?2J\nab\xc3\xa9\nab?2J\nab?cba\nabc\n",
        raw},
-      // The search's own control bytes show as '?' too.
+      // The search's own control bytes show as '?' too; é is one letter.
       {{"variants", "-d", dic, "abc", "ab\x01"},
-       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\nAB?\tABC\n",
-       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nAB\x01\tAB\x07\nAB\x01\tAB\t\nAB\x01\tAB\x7f\n"
-       "AB\x01\tABC\n"},
+       "ABC\tAB?\nABC\tAB\t\nABC\tAB?\nABC\tAB\xc3\x89\nAB?\tAB?\nAB?\tAB\t\nAB?\tAB?\n"
+       "AB?\tAB\xc3\x89\nAB?\tABC\n",
+       "ABC\tAB\x07\nABC\tAB\t\nABC\tAB\x7f\nABC\tAB\xc3\x89\nAB\x01\tAB\x07\nAB\x01\tAB\t\n"
+       "AB\x01\tAB\x7f\nAB\x01\tAB\xc3\x89\nAB\x01\tABC\n"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -1196,6 +1197,48 @@ TEST(Cli, Utf8TextIsPlainAndUtf16IsRefused) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(dir.File("out.dic")));
+}
+
+// Words beyond a to z: read from UTF-8 plain text, kept as UTF-8 in the
+// packed file, shown in Unicode's capitals; a Latin-1 text keeps a to z and
+// says so once.
+TEST(Cli, Utf8WordsArePackedListedAndShownInTheirCapitals) {
+  TTempDir dir;
+  const std::string french = dir.Write("fr.txt",
+                                       "\xEF\xBB\xBF"
+                                       "Café, ÉTÉ\nélève ôté été\n");
+  const std::string packed = dir.File("fr.dic");
+  TResult result = RunCli(dir, {"pack", french, packed});
+  EXPECT_EQ(result.exitCode, 0) << result.err;
+  EXPECT_EQ(ReadAll(packed), Packed({"café", "élève", "été", "ôté"}));
+  result = RunCli(dir, {"words", "-d", packed});
+  EXPECT_EQ(result.out, "café\nélève\nété\nôté\n");
+  result = RunCli(dir, {"check", packed});
+  EXPECT_EQ(result.exitCode, 0) << result.out;
+
+  const std::string german = dir.Write("de.txt", "Größe STRAẞE\n");
+  result = RunCli(dir, {"words", "-d", german});
+  EXPECT_EQ(result.out, "größe\nstraße\n");
+  EXPECT_EQ(result.err, "");
+  // ß has no capital of its own in the simple mapping; ẞ is lowercased.
+  result = RunCli(dir, {"match", "-d", german, "*e"});
+  EXPECT_EQ(result.out, "GRÖßE\nSTRAßE\n");
+  result = RunCli(dir, {"variants", "-d", packed, "--fold", "ote"});
+  EXPECT_EQ(result.out, "ÉTÉ\n");
+  result = RunCli(dir, {"variants", "-d", packed, "oté"});
+  EXPECT_EQ(result.out, "ÉTÉ\nÔTÉ\n");
+
+  const std::string latin1 = dir.Write("latin1.txt", "Caf\xE9 \xE9t\xE9 caf\n");
+  for (const std::vector<std::string>& args : {std::vector<std::string>{"words", "-d", latin1},
+                                               std::vector<std::string>{"check", latin1}}) {
+    result = RunCli(dir, args);
+    EXPECT_EQ(result.exitCode, 0) << args[0];
+    EXPECT_EQ(result.err,
+              "quorvel-cli: " + latin1 + " is not UTF-8: only the letters a to z are read\n")
+        << args[0];
+  }
+  result = RunCli(dir, {"words", "-d", latin1});
+  EXPECT_EQ(result.out, "caf\nt\n");
 }
 
 // A Latin-1 list whose first word begins with an accented letter is plain

@@ -174,6 +174,18 @@ TEST(DictionaryCheck, EachFaultIsReportedWithItsLine) {
        {1},
        "'1st' does not begin with a letter a to z"},
       {"an entry without a word", "\x80\r\n\x80lick\r\n", {1}, "the entry holds no word"},
+      // UTF-8 words: é is C3 A9, and a shared count may cut it in two.
+      {"a word that breaks UTF-8 among UTF-8 ones",
+       "\x80"
+       "caf\xC3\xA9\r\n\x80"
+       "t\xE9t\xE9\r\n\x80\xC3\xA9t\xC3\xA9\r\n",
+       {2},
+       "'t\\xE9t\\xE9' is not UTF-8, as the other words are"},
+      {"a shared count that cuts a character between two lines is no fault",
+       "\x80\xC3\xA8ve\r\n\x81\xA9t\xC3\xA9\r\n\x80z\r\n",
+       {3},
+       "'z' comes after words that begin with a later letter: out of the grouping by initial"},
+      {"a word of Latin-1 in a file of ASCII", "\x80lick\r\n\x80t\xE9t\xE9\r\n", {}, nullptr},
       {"line ends of every kind count",
        "\x80"
        "a\r\x80"
@@ -222,7 +234,8 @@ TEST(DictionaryCheck, PlainTextIsCountedAsTheLoadWouldHoldIt) {
   } cases[] = {
       {"Lick lock, LICK!\nzebra\n", TFileFormat::Plain, 3},
       {"\xEF\xBB\xBFlick lock\n", TFileFormat::Plain, 2},
-      {"\xC3\xA9l\xC3\xA8ve\n", TFileFormat::Plain, 2},
+      {"\xC3\xA9l\xC3\xA8ve\n", TFileFormat::Plain, 1},
+      {"caf\xE9 caf\n", TFileFormat::Plain, 1},
       {"", TFileFormat::Plain, 0},
       {"\xFF\xFEl\0i\0", TFileFormat::Utf16, 0},
       {std::string("l\0i\0c\0k\0", 8), TFileFormat::Utf16, 0},

@@ -120,6 +120,15 @@ TEST(LetterIndex, SlotsAndLongestWord) {
         "bee"},
        SlotRuns({{'a', 0}, {'b', 4}, {'c', 5}}),
        3},
+      // Words beyond z after the last letter's block, as UTF-8 words sort:
+      // the first words of every range that ends at z.
+      {"words beyond z at the end",
+       {"\x80"
+        "abc",
+        "\x80\xC3\xA9t\xC3\xA9", "\x81\xA8re"},
+       SlotRuns({{'a', 0}, {'b', 1}, {'{', 3}}),
+       5},
+      {"only words beyond z", {"\x80\xC3\xA9t\xC3\xA9"}, SlotRuns({{'a', 0}, {'{', 1}}), 5},
       {"foreign before any letter",
        {"\x80"
         "1st",
@@ -389,7 +398,9 @@ TEST_F(Range, OddEntriesAreUnpackedButNeverReturned) {
         "\xE9t\xE9",
         "\x80"
         "bee"},
-       {"ant", "bee"},
+       // A byte of 0x80 or above begins a word beyond z (a letter of UTF-8):
+       // a range that ends at z hands it out, one that ends at a does not.
+       {"ant", "\xE9t\xE9", "bee"},
        {"ant"}},
       // Later entries are packed against the foreign word: "{yz" is passed
       // over too, and "ax" follows from the S = 0 entry.

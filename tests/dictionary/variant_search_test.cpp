@@ -24,11 +24,24 @@ Words Search(TDic& dic, const std::string& base) {
   return results;
 }
 
-TEST(Capitalise, OnlyAsciiLetters) {
-  EXPECT_EQ(Capitalise("Lick"), "LICK");
-  EXPECT_EQ(Capitalise("a-z?09 {`}@["), "A-Z?09 {`}@[");
-  EXPECT_EQ(Capitalise("caf\xE9\xFF"), "CAF\xE9\xFF");
-  EXPECT_EQ(Capitalise(""), "");
+// Text that is not UTF-8 keeps every byte but a to z; UTF-8 text takes
+// Unicode's simple uppercase mapping, one character for one.
+TEST(Capitalise, AsciiLettersAndUnicodesSimpleUppercase) {
+  const struct {
+    std::string text, capitals;
+  } cases[] = {
+      {"Lick", "LICK"},
+      {"a-z?09 {`}@[", "A-Z?09 {`}@["},
+      {"caf\xE9\xFF", "CAF\xE9\xFF"},  // Latin-1
+      {"", ""},
+      {"café", "CAFÉ"},
+      {"größe straße", "GRÖßE STRAßE"},  // ß has no simple capital
+      {"łódź", "ŁÓDŹ"},
+      {"ÿ", "Ÿ"},                  // two bytes to two, of another lead byte
+      {"e\xCC\x81", "E\xCC\x81"},  // a combining mark stays
+      {"ﬁ", "ﬁ"},                  // the ligature's capital is two letters: none
+  };
+  for (const auto& c : cases) EXPECT_EQ(Capitalise(c.text), c.capitals) << c.text;
 }
 
 class VariantSearch : public ::testing::Test {

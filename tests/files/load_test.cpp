@@ -160,7 +160,9 @@ TEST_F(LoadTest, TextThatBeginsInUtf8IsPlainText) {
   } cases[] = {
       {"a byte-order mark", "\xEF\xBB\xBFHello\r\nworld\r\n", {"\x80hello", "\x80world"}},
       {"a byte-order mark, then Ctrl-Z at the first line's start", "\xEF\xBB\xBF\x1Ahidden\n", {}},
-      {"an accented first letter", "\xC3\xA9l\xC3\xA8ve\nzoo\n", {"\x80l", "\x80ve", "\x80zoo"}},
+      {"an accented first letter",
+       "\xC3\xA9l\xC3\xA8ve\nzoo\n",
+       {"\x80zoo", "\x80\xC3\xA9l\xC3\xA8ve"}},
       {"a four-byte character",
        "\xF0\x9F\x93\x96 book\n",
        {"\x80"

@@ -257,10 +257,10 @@ TEST(FinderModes, OptionsAreTheSearchFieldsTheQueryTextDoesNotGive) {
     for (const TFieldSpec* field : OptionFields(mode)) ids.emplace_back(field->id);
     return ids;
   };
-  EXPECT_EQ(ids(TFinderMode::Variants), V{});
-  EXPECT_EQ(ids(TFinderMode::Pattern), (V{"with", "without"}));
-  EXPECT_EQ(ids(TFinderMode::Rack), V{"min"});
-  EXPECT_EQ(ids(TFinderMode::SpellingBee), V{"min"});
+  EXPECT_EQ(ids(TFinderMode::Variants), V{"fold"});
+  EXPECT_EQ(ids(TFinderMode::Pattern), (V{"with", "without", "fold"}));
+  EXPECT_EQ(ids(TFinderMode::Rack), (V{"min", "fold"}));
+  EXPECT_EQ(ids(TFinderMode::SpellingBee), (V{"min", "fold"}));
   EXPECT_EQ(ids(TFinderMode::Phrases),
             (V{"words", "min-length", "max-length", "limit", "with", "distinct", "count"}));
   EXPECT_EQ(ids(TFinderMode::Ladder), V{});

@@ -442,19 +442,23 @@ TEST(WindowFinder, TheFinderBesideTheProgramElseTheOneOnThePath) {
   EXPECT_EQ(FinderProgram(dir.Dir()), beside);
 }
 
-TEST(WindowWords, CrossToTheEngineAsLatin1) {
+TEST(WindowWords, CrossToTheEngineInUtf8) {
   const TWordCase cases[] = {
       {"Lick", "Lick"},
-      {QString::fromUtf8("caf\xc3\xa9"), "caf\xe9"},
-      // Outside Latin-1: one byte that is no letter a to z.
+      {QString::fromUtf8("caf\xc3\xa9"), "caf\xc3\xa9"},
+      // Beyond Latin-1 too: the capital I with a dot above.
       {QString::fromUtf8("L\xc4\xb0"
                          "CK"),
-       "L?CK"},
+       "L\xc4\xb0"
+       "CK"},
       {"", ""},
   };
   for (const TWordCase& c : cases) {
     EXPECT_EQ(WordFromText(c.text), c.word);
+    EXPECT_EQ(TextFromWord(c.word), c.text);
   }
+  // A word that is not UTF-8 (from a packed list in Latin-1) shows a
+  // character a byte.
   EXPECT_EQ(TextFromWord("caf\xe9"), QString::fromUtf8("caf\xc3\xa9"));
 }
 

@@ -1,0 +1,107 @@
+// The parts the phrase lister and the phrase counter share: the words that
+// fit a phrase, the key of a set of letters, and a table that costs nothing
+// until it is used.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "search/letter_counts.h"
+#include "search/letter_lanes.h"
+#include "search/phrases.h"
+
+namespace quorvel {
+
+class TWordStore;
+
+namespace phrase_parts {
+
+// A dictionary word that fits the phrase.
+struct TCandidate {
+  std::string capitals;
+  TLanes lanes;
+  std::uint32_t mask;
+  std::size_t length;
+};
+
+// The phrase's letters once the --with words have taken theirs.
+TLetterCounts LettersLeft(const TPhraseQuery& query);
+
+// The --with words in capitals and dictionary order.
+std::vector<std::string> WithCapitals(const TPhraseQuery& query);
+
+// The words of `store` that fit `left` and are long enough, in capitals, in
+// dictionary order and once each; with `distinct`, never a --with word,
+// which a line already holds.
+std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& query,
+                                   const TLetterCounts& left);
+
+// The most dictionary words in a line, the --with words left out.
+std::size_t MostWords(const TPhraseQuery& query, const TLetterCounts& left);
+
+// The letters of a set of letters as one number, in mixed radix: each
+// letter's digit runs to its count in the phrase. With at most 64 letters,
+// the product of the radixes times the words a line may still take (at most
+// 64) fits 64 bits.
+class TLettersKeys {
+ public:
+  explicit TLettersKeys(const TLetterCounts& phrase) {
+    std::uint64_t weight = 1;
+    for (int letter = 0; letter < kLetters; ++letter) {
+      weights_[letter] = weight;
+      weight *= std::uint64_t{phrase.count[static_cast<std::size_t>(letter)]} + 1;
+    }
+    radix_ = weight;
+  }
+  std::uint64_t Of(const TLanes& lanes) const {
+    std::uint64_t key = 0;
+    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
+    return key;
+  }
+  // A set of letters with at most `words` words to come.
+  std::uint64_t State(std::uint64_t letters, std::size_t words) const {
+    return letters + radix_ * words;
+  }
+
+ private:
+  std::uint64_t weights_[kLetters];
+  std::uint64_t radix_ = 1;
+};
+
+// A table of `T`s, all bytes 0 at first, from calloc: the system hands out
+// its pages only as they are first touched, so a large table that a short
+// search hardly uses costs next to nothing.
+template <typename T>
+class TZeroedTable {
+  static_assert(std::is_trivially_copyable_v<T>);
+
+ public:
+  explicit TZeroedTable(std::size_t size)
+      : slots_(static_cast<T*>(std::calloc(size, sizeof(T)))), size_(size) {
+    if (slots_ == nullptr) throw std::bad_alloc();
+  }
+  ~TZeroedTable() { std::free(slots_); }
+  TZeroedTable(const TZeroedTable&) = delete;
+  TZeroedTable& operator=(const TZeroedTable&) = delete;
+
+  T& operator[](std::size_t i) { return slots_[i]; }
+  const T& operator[](std::size_t i) const { return slots_[i]; }
+  void Clear() { std::memset(static_cast<void*>(slots_), 0, size_ * sizeof(T)); }
+
+ private:
+  T* slots_;
+  std::size_t size_;
+};
+
+// Calls `wait` after about every kWorkBetweenWaits steps of work: words tried
+// against the letters left.
+inline constexpr std::size_t kWorkBetweenWaits = std::size_t{1} << 20;
+
+}  // namespace phrase_parts
+}  // namespace quorvel
