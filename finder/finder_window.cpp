@@ -111,8 +111,8 @@ void TFinderWindow::CreateControls() {
   queryRow->addWidget(FaultLabel, 2);
   column->addLayout(queryRow);
 
-  // One row of options per mode; a control that serves every mode (such as
-  // keeping to common words) belongs beside the stack, in this row.
+  // One row of options per mode, then the controls that serve every mode
+  // (keeping to common words, common words first).
   auto* optionsRow = new QHBoxLayout;
   optionsRow->addWidget(CreateOptionPages(), 1);
   CommonBox = new QCheckBox(QStringLiteral("Common words only, up to class"));
@@ -129,10 +129,14 @@ void TFinderWindow::CreateControls() {
     if (CommonBox->isChecked()) StartSearch();
   });
   connect(RankedBox, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
-  optionsRow->addWidget(CommonBox);
-  optionsRow->addWidget(CommonClass);
-  optionsRow->addWidget(RankedBox);
   column->addLayout(optionsRow);
+  // In a row of their own, as a mode's options can take the whole width.
+  auto* classesRow = new QHBoxLayout;
+  classesRow->addWidget(CommonBox);
+  classesRow->addWidget(CommonClass);
+  classesRow->addWidget(RankedBox);
+  classesRow->addStretch(1);
+  column->addLayout(classesRow);
 
   CountLabel = new QLabel;
   CountLabel->setAccessibleName(QStringLiteral("Number of answers"));
