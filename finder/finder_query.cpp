@@ -5,6 +5,7 @@
 
 #include "engine/letters.h"
 #include "search/letter_counts.h"
+#include "search/query_classes.h"
 
 namespace quorvel::finder {
 namespace {
@@ -141,6 +142,24 @@ std::optional<TFinderFault> ReadWordsRange(std::string_view text, TPrepared& pre
 }
 
 // The options, as the window's controls give them, into the query.
+// Keeping to common words and listing them commonest first, which the
+// window offers beside every mode's options: "common" a class 1 to 8, "ranked"
+// a flag "1". A search without the field, or a value out of range, leaves it out.
+void SetClassOptions(const TFinderQuery& finder, TQuery& query) {
+  const TSearchSpec& search = SearchOf(finder.mode);
+  const auto common = finder.options.find("common");
+  if (common != finder.options.end() && common->second.size() == 1 && common->second[0] >= '1' &&
+      common->second[0] <= '8' && search.Field("common") != nullptr) {
+    query["common"].given = true;
+    query["common"].number = static_cast<unsigned>(common->second[0] - '0');
+  }
+  const auto ranked = finder.options.find("ranked");
+  if (ranked != finder.options.end() && ranked->second == "1" &&
+      search.Field("ranked") != nullptr) {
+    query["ranked"].given = query["ranked"].flag = true;
+  }
+}
+
 void SetOptions(const TFinderQuery& finder, TQuery& query) {
   for (const TFieldSpec* field : OptionFields(finder.mode)) {
     const auto found = finder.options.find(field->id);
@@ -214,6 +233,7 @@ TPrepared Prepare(const TFinderQuery& finder) {
       break;
   }
   SetOptions(finder, prepared.query);
+  SetClassOptions(finder, prepared.query);
   return prepared;
 }
 
@@ -399,7 +419,17 @@ std::optional<std::string> RunQuery(const TWordStore& store, const TFinderQuery&
   std::optional<std::uint32_t> pangram;
   if (finder.mode == TFinderMode::SpellingBee) pangram = LetterMaskOf(finder.text);
   TToLines lines(sink, pangram);
-  const std::optional<TQueryFault> fault = SearchOf(finder.mode).run(store, prepared.query, lines);
+  // Keeping to common words reads a store of those words alone.
+  std::optional<TQueryFault> fault;
+  std::optional<TWordStore> common;
+  const auto given = [&](std::string_view id) {
+    return SearchOf(finder.mode).Field(id) != nullptr && prepared.query[id].given;
+  };
+  if (given("common") || given("ranked")) {
+    common.emplace(StoreOfQuery(store, prepared.query, fault));
+    if (fault) return Words(*fault, prepared.query.Search());
+  }
+  fault = SearchOf(finder.mode).run(common ? *common : store, prepared.query, lines);
   if (fault && fault->kind == TKind::NoAnswer && finder.mode == TFinderMode::Ladder) {
     return "no ladder from " + prepared.query["from"].Text() + " to " + prepared.query["to"].Text();
   }

@@ -67,6 +67,8 @@ struct TFinderQuery {
   // The options by field id, as the window's controls give them: a number
   // in decimal digits, a flag "1" when set, letters or words as typed (words
   // of a repeated field separated by blanks). Missing or "" is not given.
+  // Beside them, for every mode: "common" a word class 1 to 8 (only words
+  // that common), "ranked" "1" (commonest first).
   std::map<std::string, std::string, std::less<>> options;
 };
 

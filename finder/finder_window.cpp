@@ -111,11 +111,32 @@ void TFinderWindow::CreateControls() {
   queryRow->addWidget(FaultLabel, 2);
   column->addLayout(queryRow);
 
-  // One row of options per mode; a control that serves every mode (such as
-  // keeping to common words) belongs beside the stack, in this row.
+  // One row of options per mode, then the controls that serve every mode
+  // (keeping to common words, common words first).
   auto* optionsRow = new QHBoxLayout;
   optionsRow->addWidget(CreateOptionPages(), 1);
+  CommonBox = new QCheckBox(QStringLiteral("Common words only, up to class"));
+  CommonBox->setAccessibleName(QStringLiteral("Common words only"));
+  CommonClass = new QSpinBox;
+  CommonClass->setRange(1, 8);
+  CommonClass->setValue(4);
+  CommonClass->setAccessibleName(QStringLiteral("Commonest class kept"));
+  CommonClass->setToolTip(QStringLiteral("1 keeps the everyday words alone, 8 keeps every word"));
+  RankedBox = new QCheckBox(QStringLiteral("Common words first"));
+  RankedBox->setAccessibleName(QStringLiteral("Common words first"));
+  connect(CommonBox, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
+  connect(CommonClass, &QSpinBox::valueChanged, this, [this] {
+    if (CommonBox->isChecked()) StartSearch();
+  });
+  connect(RankedBox, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
   column->addLayout(optionsRow);
+  // In a row of their own, as a mode's options can take the whole width.
+  auto* classesRow = new QHBoxLayout;
+  classesRow->addWidget(CommonBox);
+  classesRow->addWidget(CommonClass);
+  classesRow->addWidget(RankedBox);
+  classesRow->addStretch(1);
+  column->addLayout(classesRow);
 
   CountLabel = new QLabel;
   CountLabel->setAccessibleName(QStringLiteral("Number of answers"));
@@ -279,8 +300,21 @@ void TFinderWindow::LoadDictionary(const std::optional<std::string>& file) {
   TakeStore();
 }
 
+void TFinderWindow::OfferClasses() {
+  const bool classes = store_ && store_->HasMarks();
+  const QString none = QStringLiteral("These words carry no classes");
+  CommonBox->setEnabled(classes);
+  CommonClass->setEnabled(classes);
+  RankedBox->setEnabled(classes);
+  CommonBox->setToolTip(classes ? QStringLiteral("Only words of this class or a commoner one")
+                                : none);
+  RankedBox->setToolTip(classes ? QStringLiteral("List the answers by class, commonest first")
+                                : none);
+}
+
 void TFinderWindow::TakeStore() {
   store_ = WordDic->SharedStore();
+  OfferClasses();
   const QString name = WordDic->Loaded ? Text(WordDic->FileName) : QStringLiteral("No word list");
   const QString count = QString::fromStdString(CountLine(TFinderMode::Words, store_->size()));
   DictionaryLabel->setText(name + QStringLiteral(" \u2014 ") + count);
@@ -303,6 +337,10 @@ TFinderQuery TFinderWindow::Query() const {
     }
     query.options.emplace(std::string(option.field->id), value);
   }
+  if (CommonBox->isEnabled() && CommonBox->isChecked()) {
+    query.options["common"] = std::to_string(CommonClass->value());
+  }
+  if (RankedBox->isEnabled() && RankedBox->isChecked()) query.options["ranked"] = "1";
   return query;
 }
 

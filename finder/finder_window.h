@@ -119,6 +119,13 @@ class TFinderWindow final : public QMainWindow {
     QWidget* widget;
   };
   std::vector<TOptionControl> options_;
+  // Keeping to common words (up to a class) and listing them commonest
+  // first, for every mode; offered when the words carry their classes.
+  QCheckBox* CommonBox = nullptr;
+  QSpinBox* CommonClass = nullptr;
+  QCheckBox* RankedBox = nullptr;
+  // Offers the class controls when the store's words carry their classes.
+  void OfferClasses();
 
   TAnswerModel* model_;
   TSearchRunner runner_;

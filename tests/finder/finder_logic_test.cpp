@@ -2,11 +2,15 @@
 // a small store, the answer buffer, the count line and the history file.
 
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "engine/entry_list.h"
+#include "engine/packed_entry.h"
+#include "engine/word_classes.h"
 #include "engine/word_store.h"
 #include "finder/answer_list.h"
 #include "finder/finder_query.h"
@@ -128,6 +132,54 @@ TEST(FinderQuery, NoLadderSaysSoInPlaceOfTheCount) {
   std::optional<std::string> note;
   EXPECT_EQ(Answers(Query(TFinderMode::Ladder, "lick warm"), &note), V{});
   EXPECT_EQ(note, "no ladder from lick to warm");
+}
+
+// act is everyday (class 1), cat common (3), tac rare (7).
+const TWordStore& ClassedStore() {
+  static const TWordStore store = [] {
+    TEntryList entries;
+    std::string previous;
+    for (const auto& [word, wordClass] :
+         std::vector<std::pair<std::string, int>>{{"act", 1}, {"cat", 3}, {"tac", 7}}) {
+      const std::uint8_t marks = MarksOfClass(static_cast<TWordClass>(wordClass));
+      entries.Add(EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10));
+      previous = word;
+    }
+    return TWordStore(std::move(entries));
+  }();
+  return store;
+}
+
+TEST(FinderQuery, CommonWordsOnlyAndCommonWordsFirst) {
+  struct TCase {
+    std::map<std::string, std::string, std::less<>> options;
+    V expected;
+  };
+  const TCase cases[] = {
+      {{}, {"ACT", "CAT", "TAC"}},
+      {{{"common", "3"}}, {"ACT", "CAT"}},
+      {{{"common", "1"}}, {"ACT"}},
+      {{{"common", ""}}, {"ACT", "CAT", "TAC"}},
+      {{{"common", "9"}}, {"ACT", "CAT", "TAC"}},  // out of range: not given
+      {{{"ranked", "1"}}, {"ACT", "CAT", "TAC"}},
+      {{{"ranked", "1"}, {"common", "3"}}, {"ACT", "CAT"}},
+  };
+  for (const TCase& c : cases) {
+    TFinderQuery query{TFinderMode::Anagram, "tca", c.options};
+    EXPECT_FALSE(CheckQuery(query));
+    TCollect sink;
+    RunQuery(ClassedStore(), query, sink);
+    EXPECT_EQ(sink.lines, c.expected) << query.options.size();
+  }
+  // Ranked puts the commonest first whatever the search's own order.
+  TFinderQuery variants{TFinderMode::Pattern, "?a?", {{"ranked", "1"}}};
+  TCollect sink;
+  RunQuery(ClassedStore(), variants, sink);
+  EXPECT_EQ(sink.lines, (V{"CAT", "TAC"}));
+  TFinderQuery rare{TFinderMode::Pattern, "?a?", {{"common", "2"}}};
+  TCollect none;
+  RunQuery(ClassedStore(), rare, none);
+  EXPECT_TRUE(none.lines.empty());
 }
 
 TEST(FinderQuery, FaultsNameThePartOfTheQueryAtFault) {
