@@ -9,6 +9,7 @@
 #include "engine/word_store.h"
 #include "search/letter_counts.h"
 #include "search/letter_lanes.h"
+#include "search/phrase_parts.h"
 
 namespace quorvel {
 namespace {
@@ -21,14 +22,7 @@ struct TWord {
   TWordClass wordClass;
 };
 
-TLetterCounts LettersLeft(const TPhraseQuery& query) {
-  TLetterCounts left = TRackLetters(query.phrase).letters;
-  for (const std::string& word : query.with) {
-    const TLetterCounts counts = TRackLetters(word).letters;
-    for (std::size_t i = 0; i < left.count.size(); ++i) left.count[i] -= counts.count[i];
-  }
-  return left;
-}
+using phrase_parts::LettersLeft;
 
 // The words of `store` that fit `left` and are long enough, in capitals and
 // dictionary order, once each (the first entry's class); with `distinct`,
