@@ -76,6 +76,13 @@ bool IsAscii(std::string_view text) {
 
 bool IsUtf8(std::string_view text) {
   for (std::size_t at = 0; at < text.size();) {
+    // Eight ASCII bytes at a time: most of a word list's text is ASCII.
+    std::uint64_t bytes;
+    if (at + 8 <= text.size() &&
+        (std::memcpy(&bytes, text.data() + at, 8), (bytes & 0x8080808080808080u) == 0)) {
+      at += 8;
+      continue;
+    }
     if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
       continue;
