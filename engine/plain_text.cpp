@@ -104,10 +104,17 @@ class TPlainWordGatherer {
       const bool nextIsLf = data_[position + kChunk] == '\n';
       const std::uint64_t loneCr =
           classes.cr & ~((classes.lf >> 1) | (std::uint64_t(nextIsLf) << 63));
-      if (classes.ctrlZ == 0 && loneCr == 0 && !(inWord_ && wordEnd_ != position) &&
-          !(beyondAscii_ && classes.high != 0)) {
-        TakeChunk(position, classes.letters);
+      const bool plainRun = classes.ctrlZ == 0 && loneCr == 0 && !(inWord_ && wordEnd_ != position);
+      if (plainRun && (classes.high == 0 || !beyondAscii_)) {
+        TakeChunk<false>(position, classes.letters, 0);
         position_ += kChunk;
+      } else if (plainRun && OnlyLettersBeyondAscii(position, classes)) {
+        TakeChunk<true>(position, classes.letters, classes.high);
+        position_ = position + kChunk;
+        // The rest of a letter that the run cut: the run starts on a
+        // character, and the word goes on.
+        while ((static_cast<unsigned char>(data_[position_]) & 0xC0) == 0x80) ++position_;
+        if (position_ != position + kChunk) wordEnd_ = position_;
       } else {
         position_ = TakeBytes(position, std::min(position + kChunk, size_));
       }
@@ -139,23 +146,57 @@ class TPlainWordGatherer {
         {key, static_cast<std::uint32_t>(wordStart_), static_cast<std::uint32_t>(length)});
   }
 
-  // A run in which every non-letter ends a word.
-  void TakeChunk(std::size_t position, std::uint64_t letters) {
+  // Whether every character beyond ASCII in the run at `position` (one of
+  // UTF-8, starting on a character) is a letter, or a mark after a letter
+  // or after another mark: the run's bytes beyond ASCII then all lie in
+  // words, as its letters a to z do.
+  bool OnlyLettersBeyondAscii(std::size_t position, const TByteClasses64& classes) const {
+    const char* run = data_ + position;
+    std::uint64_t firsts = 0;  // the first bytes of the characters
+    for (std::uint64_t high = classes.high; high != 0; high &= high - 1) {
+      const int bit = std::countr_zero(high);
+      if ((static_cast<unsigned char>(run[bit]) & 0xC0) != 0x80) firsts |= std::uint64_t{1} << bit;
+    }
+    const std::uint64_t inWords = classes.letters | classes.high;
+    for (; firsts != 0; firsts &= firsts - 1) {
+      const int bit = std::countr_zero(firsts);
+      const TUtf8Character character = beyondAscii_->CharacterAt(run + bit, size_ - position - bit);
+      if (character.letter) continue;
+      const bool afterLetter = bit == 0 ? inWord_ : ((inWords >> (bit - 1)) & 1) != 0;
+      if (!character.mark || !afterLetter) return false;
+    }
+    return true;
+  }
+
+  // A run in which every non-letter ends a word. With `kBeyondAscii`, every
+  // byte of `high` (0x80 or above) is in a word too, and marks its word as
+  // one of UTF-8.
+  template <bool kBeyondAscii>
+  void TakeChunk(std::size_t position, std::uint64_t letters, std::uint64_t high) {
     LowercaseLetters64(data_ + position, letters);
-    const std::uint64_t before = (letters << 1) | std::uint64_t(inWord_);
-    std::uint64_t bounds = (letters & ~before) | (~letters & before);
+    const std::uint64_t inWords = kBeyondAscii ? letters | high : letters;
+    const std::uint64_t before = (inWords << 1) | std::uint64_t(inWord_);
+    std::uint64_t bounds = (inWords & ~before) | (~inWords & before);
+    std::uint64_t fromStart = ~std::uint64_t{0};  // the run's bits from the word's start on
     while (bounds) {
       const unsigned bit = static_cast<unsigned>(std::countr_zero(bounds));
       bounds &= bounds - 1;
-      if ((letters >> bit) & 1) {
+      if ((inWords >> bit) & 1) {
         wordStart_ = position + bit;
         inWord_ = true;
+        if (kBeyondAscii) fromStart = ~std::uint64_t{0} << bit;
       } else {
         wordEnd_ = position + bit;
+        if (kBeyondAscii && (high & fromStart & ((std::uint64_t{1} << bit) - 1)) != 0) {
+          utf8Word_ = true;
+        }
         EndWord();
       }
     }
-    if (inWord_) wordEnd_ = position + kChunk;
+    if (inWord_) {
+      wordEnd_ = position + kChunk;
+      if (kBeyondAscii && (high & fromStart) != 0) utf8Word_ = true;
+    }
     lineStart_ = data_[position + kChunk - 1] == '\n';
   }
 
@@ -199,7 +240,7 @@ class TPlainWordGatherer {
   // The character of UTF-8 beyond ASCII at data_[in]: a letter, or a mark
   // after a letter, joins the word; any other ends it. Returns where it ends.
   std::size_t TakeCharacter(std::size_t in) {
-    const TUtf8Character character = Utf8CharacterAt(data_ + in, size_ - in);
+    const TUtf8Character character = beyondAscii_->CharacterAt(data_ + in, size_ - in);
     lineStart_ = false;
     if (character.letter || (inWord_ && character.mark)) {
       if (!inWord_) {
@@ -397,9 +438,9 @@ TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
   std::size_t total = bytes.size();
   for (const std::string_view word : more) total += 1 + word.size();
   TEntryList::TBytes out(total + TEntryList::kPadding, '\0');
-  merged.clear();
-  merged.reserve(words.size() + more.size() + 1);
-  merged.push_back(0);
+  merged.resize(words.size() + more.size() + 1);
+  std::uint32_t* nextStart = merged.data();
+  *nextStart++ = 0;
   char* at = out.data();
   std::string_view previous;
   std::size_t next = 0;  // of `words`, the first not yet written
@@ -409,16 +450,20 @@ TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
     if (next == end) return;
     if (anew) {
       at = PutEntry(at, previous, wordAt(next));
-      merged.push_back(static_cast<std::uint32_t>(at - out.data()));
+      *nextStart++ = static_cast<std::uint32_t>(at - out.data());
       ++next;
       anew = false;
     }
     if (next < end) {
-      const std::uint32_t from = starts[next];
-      const std::size_t length = starts[end] - from;
-      std::memcpy(at, bytes.data() + from, length);
-      const auto shift = static_cast<std::uint32_t>(at - out.data()) - from;
-      for (std::size_t i = next + 1; i <= end; ++i) merged.push_back(starts[i] + shift);
+      const std::uint32_t first = starts[next];
+      const std::size_t length = starts[end] - first;
+      std::memcpy(at, bytes.data() + first, length);
+      const auto shift = static_cast<std::uint32_t>(at - out.data()) - first;
+      const std::uint32_t* from = starts.data() + next + 1;
+      const std::uint32_t* const fromEnd = starts.data() + end + 1;
+      std::uint32_t* __restrict to = nextStart;
+      for (; from != fromEnd; ++from, ++to) *to = *from + shift;
+      nextStart = to;
       at += length;
     }
     previous = wordAt(end - 1);
@@ -446,11 +491,12 @@ TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
     copyUpTo(low);
     if (low < words.size() && wordAt(low) == word) continue;
     at = PutEntry(at, previous, word);
-    merged.push_back(static_cast<std::uint32_t>(at - out.data()));
+    *nextStart++ = static_cast<std::uint32_t>(at - out.data());
     previous = word;
     anew = true;
   }
   copyUpTo(words.size());
+  merged.resize(static_cast<std::size_t>(nextStart - merged.data()));
   out.resize(static_cast<std::size_t>(at - out.data()));
   return out;
 }
@@ -533,8 +579,12 @@ TEntryList::TBytes MergeRuns(const std::vector<TEntryList::TBytes>& runs,
 }  // namespace
 
 TPlainTextLetters PlainTextLettersOf(std::string_view text) {
-  if (IsAscii(text)) return TPlainTextLetters::Ascii;
-  return IsUtf8(text) ? TPlainTextLetters::Utf8 : TPlainTextLetters::NotUtf8;
+  // Only the text from its first byte beyond ASCII on needs a look as UTF-8.
+  constexpr std::size_t kBlock = 256;
+  std::size_t ascii = 0;
+  while (ascii < text.size() && IsAscii(text.substr(ascii, kBlock))) ascii += kBlock;
+  if (ascii >= text.size()) return TPlainTextLetters::Ascii;
+  return IsUtf8(text.substr(ascii)) ? TPlainTextLetters::Utf8 : TPlainTextLetters::NotUtf8;
 }
 
 std::string NotUtf8Warning(const std::string& fileName) {

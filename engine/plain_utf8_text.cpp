@@ -22,10 +22,14 @@ constexpr std::uint8_t kLetter = 1;
 constexpr std::uint8_t kMark = 2;
 constexpr std::uint8_t kSettled = 4;
 
+}  // namespace
+
 struct TTwoByteCharacter {
   std::uint16_t lowercase = 0;  // for a settled letter
   std::uint8_t flags = 0;
 };
+
+namespace {
 
 using TTwoByteTable = std::array<TTwoByteCharacter, 0x800>;
 
@@ -67,10 +71,12 @@ char32_t TwoByteCodePoint(const char* text) {
 
 }  // namespace
 
-TUtf8Character Utf8CharacterAt(const char* text, std::size_t size) {
+TUtf8Words::TUtf8Words() : twoBytes_(TwoByteCharacters().data()) {}
+
+TUtf8Character TUtf8Words::CharacterAt(const char* text, std::size_t size) const {
   TUtf8Character character;
   if (static_cast<unsigned char>(text[0]) < 0xE0 && size >= 2) {
-    const std::uint8_t flags = TwoByteCharacters()[TwoByteCodePoint(text)].flags;
+    const std::uint8_t flags = twoBytes_[TwoByteCodePoint(text)].flags;
     character.length = 2;
     character.letter = (flags & kLetter) != 0;
     character.mark = (flags & kMark) != 0;
@@ -85,24 +91,27 @@ TUtf8Character Utf8CharacterAt(const char* text, std::size_t size) {
 
 void TUtf8Words::Add(std::string_view raw) {
   const std::size_t offset = letters_.size();
-  const TTwoByteTable& table = TwoByteCharacters();
+  // A settled letter's lowercase is no longer than the letter: the word
+  // takes at most as many bytes as `raw`.
+  letters_.resize(offset + raw.size());
+  char* out = letters_.data() + offset;
   bool settled = true;
   for (std::size_t at = 0; at < raw.size();) {
     const auto byte = static_cast<unsigned char>(raw[at]);
     if (byte < 0x80) {
-      letters_ += static_cast<char>(byte);
+      *out++ = static_cast<char>(byte);
       ++at;
       continue;
     }
     if (byte < 0xE0 && at + 1 < raw.size()) {
-      const TTwoByteCharacter& entry = table[TwoByteCodePoint(raw.data() + at)];
+      const TTwoByteCharacter& entry = twoBytes_[TwoByteCodePoint(raw.data() + at)];
       if (entry.flags & kSettled) {
         const char32_t lower = entry.lowercase;
         if (lower < 0x80) {
-          letters_ += static_cast<char>(lower);
+          *out++ = static_cast<char>(lower);
         } else {
-          letters_ += static_cast<char>(0xC0 | (lower >> 6));
-          letters_ += static_cast<char>(0x80 | (lower & 0x3F));
+          *out++ = static_cast<char>(0xC0 | (lower >> 6));
+          *out++ = static_cast<char>(0x80 | (lower & 0x3F));
         }
         at += 2;
         continue;
@@ -111,7 +120,9 @@ void TUtf8Words::Add(std::string_view raw) {
     settled = false;
     break;
   }
-  if (!settled) {
+  if (settled) {
+    letters_.resize(static_cast<std::size_t>(out - letters_.data()));
+  } else {
     letters_.resize(offset);
     letters_ += NormalisedWord(raw);
   }
@@ -127,23 +138,27 @@ void TUtf8Words::Add(std::string_view raw) {
 }
 
 std::vector<std::string_view> TUtf8Words::Sorted() const {
-  // Sorted by a key of their first 8 bytes, most words need no more: the
-  // bytes after it are compared only where two keys agree.
+  // Sorted by a key of their first 16 bytes, most words need no more: the
+  // bytes after it are compared only where two keys agree. (With 8, the
+  // many forms of a French verb compared their bytes nearly every time.)
   struct TKeyedWord {
-    std::uint64_t key;
+    std::uint64_t high, low;
     std::string_view word;
   };
   std::vector<TKeyedWord> keyed;
   keyed.reserve(words_.size());
   for (const auto& [offset, length] : words_) {
-    char head[8] = {};
-    std::memcpy(head, letters_.data() + offset, std::min<std::size_t>(length, 8));
-    std::uint64_t key;
-    std::memcpy(&key, head, 8);
-    keyed.push_back({__builtin_bswap64(key), std::string_view(letters_.data() + offset, length)});
+    char head[16] = {};
+    std::memcpy(head, letters_.data() + offset, std::min<std::size_t>(length, 16));
+    std::uint64_t high, low;
+    std::memcpy(&high, head, 8);
+    std::memcpy(&low, head + 8, 8);
+    keyed.push_back({__builtin_bswap64(high), __builtin_bswap64(low),
+                     std::string_view(letters_.data() + offset, length)});
   }
   std::sort(keyed.begin(), keyed.end(), [](const TKeyedWord& a, const TKeyedWord& b) {
-    if (a.key != b.key) return a.key < b.key;
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
     return a.word < b.word;
   });
   std::vector<std::string_view> words;

@@ -20,13 +20,17 @@ struct TUtf8Character {
   bool mark = false;       // a combining mark, which belongs to the letter before it
 };
 
-// The character that begins text[0, size), which must be valid UTF-8 and
-// begin with a byte of 0x80 or above.
-TUtf8Character Utf8CharacterAt(const char* text, std::size_t size);
+struct TTwoByteCharacter;  // plain_utf8_text.cpp's table of them
 
 // Words beyond a to z, gathered, then sorted.
 class TUtf8Words {
  public:
+  TUtf8Words();
+
+  // The character that begins text[0, size), which must be valid UTF-8 and
+  // begin with a byte of 0x80 or above.
+  TUtf8Character CharacterAt(const char* text, std::size_t size) const;
+
   // Adds the word `raw`, as the text spells it but with A to Z already in
   // lowercase: it is kept as NormalisedWord gives it. A repeat of the word
   // added just before is dropped.
@@ -37,6 +41,7 @@ class TUtf8Words {
   std::vector<std::string_view> Sorted() const;
 
  private:
+  const TTwoByteCharacter* twoBytes_;  // indexed by code point
   std::string letters_;
   std::vector<std::pair<std::uint32_t, std::uint32_t>> words_;  // offset, length
 };
