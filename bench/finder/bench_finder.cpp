@@ -2,7 +2,8 @@
 // platform over Full.Dic: keystroke to the answer shown over 200 typed
 // queries, the longest stall of the event loop while the 2,240,517 phrases
 // of 'christmas eve' stream in, how soon the loop is free after Escape or a
-// new keystroke during that listing, and the memory those lines take.
+// new keystroke during that listing, and the memory those lines take; and
+// the same keystrokes over the common words alone.
 //
 //   quorvel_bench_finder [Full.Dic]   (QT_QPA_PLATFORM=offscreen is set unless given)
 
@@ -24,6 +25,7 @@
 
 #include "dictionary/UDict.h"
 #include "engine/word_store.h"
+#include "finder/finder_store.h"
 #include "finder/finder_window.h"
 
 namespace {
@@ -136,6 +138,17 @@ int main(int argc, char** argv) {
       AwaitAnswer(shown);
     }
   };
+
+  // The index of the words' classes, made on the first row shown: on the
+  // window's thread, once per list.
+  {
+    const quorvel::finder::TFinderStore fresh(quorvel::WordDic->SharedStore());
+    QElapsedTimer timer;
+    timer.start();
+    const auto wordClass = fresh.ClassOfLine("LISTEN");
+    std::printf("the classes' index of %zu words, made once: %.1f ms (LISTEN is class %d)\n",
+                fresh.Store().size(), Milliseconds(timer), wordClass ? *wordClass : 0);
+  }
 
   // Memory first, in a fresh heap: all the phrases of 'christmas eve'.
   window.SetMode(TFinderMode::Phrases);
