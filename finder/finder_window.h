@@ -27,10 +27,6 @@
 #include "finder/query_history.h"
 #include "finder/search_runner.h"
 
-namespace quorvel {
-class TWordStore;
-}
-
 namespace quorvel::finder {
 
 class TFinderWindow final : public QMainWindow {
