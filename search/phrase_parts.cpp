@@ -7,12 +7,20 @@
 
 namespace quorvel::phrase_parts {
 
-// The phrase's letters once the --with words have taken theirs.
-TLetterCounts LettersLeft(const TPhraseQuery& query) {
-  TLetterCounts left = TRackLetters(query.phrase).letters;
+TLaneAlphabet AlphabetOf(const TPhraseQuery& query) {
+  return TLaneAlphabet(query.phrase, query.fold);
+}
+
+TLanes LettersLeft(const TPhraseQuery& query, const TLaneAlphabet& alphabet) {
+  TLanes left;
+  std::size_t letters = 0;
+  alphabet.CountText(query.phrase, left, letters);
   for (const std::string& word : query.with) {
-    const TLetterCounts counts = TRackLetters(word).letters;
-    for (std::size_t i = 0; i < left.count.size(); ++i) left.count[i] -= counts.count[i];
+    TLanes lanes;
+    std::uint32_t mask = 0;
+    if (alphabet.CountWord(NormalisedWord(word), kLongestPhrase, lanes, mask, letters)) {
+      left = left.Minus(lanes);
+    }
   }
   return left;
 }
@@ -20,7 +28,7 @@ TLetterCounts LettersLeft(const TPhraseQuery& query) {
 // The --with words in capitals and dictionary order.
 std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
   std::vector<std::string> with;
-  for (const std::string& word : query.with) with.push_back(Capitalise(word));
+  for (const std::string& word : query.with) with.push_back(Capitalise(NormalisedWord(word)));
   std::sort(with.begin(), with.end());
   return with;
 }
@@ -29,28 +37,16 @@ std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
 // dictionary order and once each; with `distinct`, never a --with word,
 // which a line already holds.
 std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& query,
-                                   const TLetterCounts& left) {
-  const TLanes phrase(left);
-  const TLetterSet letters(left.Mask());
+                                   const TLaneAlphabet& alphabet, const TLanes& left) {
   std::vector<TCandidate> found;
   // Room for every word: pages never touched cost nothing, and a long
   // phrase takes most of the words.
   found.reserve(store.size());
-  store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
-             [&](std::string_view word) {
-               if (!letters.Holds(word)) return;
-               // Letters of the phrase alone, in either case, at most 64 of
-               // them: no lane runs over.
-               TLanes lanes;
-               std::uint32_t mask = 0;
-               for (const char c : word) {
-                 const int letter = (c | 0x20) - 'a';
-                 lanes.lane[letter / 8] += std::uint64_t{1} << (8 * (letter % 8));
-                 mask |= std::uint32_t{1} << letter;
-               }
-               if (!phrase.Fits(lanes)) return;
-               found.push_back({Capitalise(word), lanes, mask, word.size()});
-             });
+  ForEachFittingWord(store, query, alphabet, left,
+                     [&](std::string_view word, std::uint8_t, const TLanes& lanes,
+                         std::uint32_t mask, std::size_t length) {
+                       found.push_back({Capitalise(word), lanes, mask, length});
+                     });
   const auto byText = [](const TCandidate& a, const TCandidate& b) {
     return a.capitals < b.capitals;
   };
@@ -73,7 +69,7 @@ std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& 
 }
 
 // The most dictionary words in a line, the --with words left out.
-std::size_t MostWords(const TPhraseQuery& query, const TLetterCounts& left) {
+std::size_t MostWords(const TPhraseQuery& query, const TLanes& left) {
   return std::min(query.maxWords - query.with.size(),
                   left.Total() / std::max<std::size_t>(query.shortest, 1));
 }
