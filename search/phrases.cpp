@@ -249,7 +249,7 @@ class TPhraseLister {
   // Puts candidate `j` next in the line, and takes it out again. (Emit
   // needs the words chosen only with --with words.)
   // Push returns the line's size before, which Pop takes.
-  std::size_t Push(std::uint32_t j) {
+  QUORVEL_ALWAYS_INLINE std::size_t Push(std::uint32_t j) {
     const std::size_t size = lineSize_;
     if (!with_.empty()) chosen_.push_back(j);
     const char* const text = candidates_.texts.data() + candidates_.textAt[j];
