@@ -1,9 +1,21 @@
 #include "finder/answer_model.h"
 
 #include <QFont>
+#include <QGuiApplication>
+#include <QPalette>
 #include <algorithm>
 
 namespace quorvel::finder {
+
+void TAnswerModel::SetStore(std::shared_ptr<const TFinderStore> store) {
+  store_ = std::move(store);
+  if (shown_ > 0) emit dataChanged(index(0), index(static_cast<int>(shown_) - 1));
+}
+
+std::optional<TWordClass> TAnswerModel::ClassOf(std::size_t row) const {
+  if (!store_ || row >= answers_.size()) return std::nullopt;
+  return store_->ClassOfLine(answers_.Line(row));
+}
 
 void TAnswerModel::Clear() {
   if (answers_.empty() && shown_ == 0) return;
@@ -38,8 +50,33 @@ QVariant TAnswerModel::data(const QModelIndex& index, int role) const {
     case Qt::AccessibleTextRole: {
       const std::string_view line = answers_.Line(row);
       QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+      if (const std::optional<TWordClass> wordClass = ClassOf(row)) {
+        text += role == Qt::DisplayRole ? QStringLiteral("  \u00b7 %1").arg(*wordClass)
+                                        : QStringLiteral(", class %1").arg(*wordClass);
+      }
       if (answers_.Marked(row)) text += QString::fromUtf8(kMarkText);
       return text;
+    }
+    case Qt::ToolTipRole: {
+      const std::optional<TWordClass> wordClass = ClassOf(row);
+      if (!wordClass) return {};
+      const bool phrase = answers_.Line(row).find(' ') != std::string_view::npos;
+      return QStringLiteral("Class %1 of 8%2: %3")
+          .arg(*wordClass)
+          .arg(phrase ? QStringLiteral(", its rarest word's") : QString())
+          .arg(*wordClass >= kRareClass ? QStringLiteral("rare")
+               : *wordClass <= 2        ? QStringLiteral("everyday")
+                                        : QStringLiteral("common"));
+    }
+    case kClassRole: {
+      const std::optional<TWordClass> wordClass = ClassOf(row);
+      return wordClass ? QVariant(static_cast<int>(*wordClass)) : QVariant();
+    }
+    case Qt::ForegroundRole: {
+      // The palette's quieter text, which a dark theme sets as it sets the text.
+      const std::optional<TWordClass> wordClass = ClassOf(row);
+      if (!wordClass || *wordClass < kRareClass) return {};
+      return QGuiApplication::palette().brush(QPalette::Active, QPalette::PlaceholderText);
     }
     case Qt::FontRole:
       if (answers_.Marked(row)) {

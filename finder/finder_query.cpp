@@ -4,6 +4,8 @@
 #include <cctype>
 
 #include "engine/letters.h"
+#include "engine/word_store.h"
+#include "finder/finder_store.h"
 #include "search/letter_counts.h"
 #include "search/query_classes.h"
 
@@ -413,28 +415,58 @@ std::optional<TFinderFault> CheckQuery(const TFinderQuery& finder) {
   return std::nullopt;
 }
 
-std::optional<std::string> RunQuery(const TWordStore& store, const TFinderQuery& finder,
-                                    TLineSink& sink) {
-  const TPrepared prepared = Prepare(finder);
+namespace {
+
+// Runs the prepared query on `store`, the words it reads.
+std::optional<std::string> RunPrepared(const TWordStore& store, const TPrepared& prepared,
+                                       const TFinderQuery& finder, TLineSink& sink) {
   std::optional<std::uint32_t> pangram;
   if (finder.mode == TFinderMode::SpellingBee) pangram = LetterMaskOf(finder.text);
   TToLines lines(sink, pangram);
-  // Keeping to common words reads a store of those words alone.
-  std::optional<TQueryFault> fault;
-  std::optional<TWordStore> common;
-  const auto given = [&](std::string_view id) {
-    return SearchOf(finder.mode).Field(id) != nullptr && prepared.query[id].given;
-  };
-  if (given("common") || given("ranked")) {
-    common.emplace(StoreOfQuery(store, prepared.query, fault));
-    if (fault) return Words(*fault, prepared.query.Search());
-  }
-  fault = SearchOf(finder.mode).run(common ? *common : store, prepared.query, lines);
+  const TSearchSpec& search = SearchOf(finder.mode);
+  // The searches that list words take their order from the sink.
+  if (search.Field("ranked") != nullptr) lines.SetRanking({prepared.query["ranked"].flag, false});
+  const std::optional<TQueryFault> fault = search.run(store, prepared.query, lines);
   if (fault && fault->kind == TKind::NoAnswer && finder.mode == TFinderMode::Ladder) {
     return "no ladder from " + prepared.query["from"].Text() + " to " + prepared.query["to"].Text();
   }
   if (fault) return Words(*fault, prepared.query.Search());
   return std::nullopt;
+}
+
+bool Given(const TPrepared& prepared, std::string_view id) {
+  return prepared.query.Search().Field(id) != nullptr && prepared.query[id].given;
+}
+
+}  // namespace
+
+std::optional<std::string> RunQuery(const TWordStore& store, const TFinderQuery& finder,
+                                    TLineSink& sink) {
+  const TPrepared prepared = Prepare(finder);
+  if (!Given(prepared, "common") && !Given(prepared, "ranked")) {
+    return RunPrepared(store, prepared, finder, sink);
+  }
+  // Keeping to common words reads a store of those words alone.
+  std::optional<TQueryFault> fault;
+  const TWordStore common = StoreOfQuery(store, prepared.query, fault);
+  if (fault) return Words(*fault, prepared.query.Search());
+  return RunPrepared(common, prepared, finder, sink);
+}
+
+std::optional<std::string> RunQuery(const TFinderStore& store, const TFinderQuery& finder,
+                                    TLineSink& sink) {
+  const TPrepared prepared = Prepare(finder);
+  const bool common = Given(prepared, "common");
+  if ((common || Given(prepared, "ranked")) && !store.HasClasses()) {
+    // The fault that says the words carry no classes.
+    std::optional<TQueryFault> fault;
+    (void)StoreOfQuery(store.Store(), prepared.query, fault);
+    if (fault) return Words(*fault, prepared.query.Search());
+  }
+  if (!common) return RunPrepared(store.Store(), prepared, finder, sink);
+  const std::shared_ptr<const TWordStore> words =
+      store.CommonWords(static_cast<TWordClass>(prepared.query["common"].number));
+  return RunPrepared(*words, prepared, finder, sink);
 }
 
 std::string GroupedNumber(std::uint64_t n) {

@@ -21,6 +21,8 @@
 
 namespace quorvel::finder {
 
+class TFinderStore;
+
 // The modes in the order the selector lists them and Ctrl+1 to Ctrl+8 choose them.
 enum class TFinderMode : std::uint8_t {
   Variants,
@@ -104,6 +106,10 @@ class TLineSink {
 // Returns the line to show above the list in place of the count when the
 // answer needs one ("no ladder from cold to warm"); nothing otherwise.
 std::optional<std::string> RunQuery(const TWordStore& store, const TFinderQuery& query,
+                                    TLineSink& sink);
+// The same over the finder's store, whose common words are kept per class:
+// keeping to common words costs a store of them the first time only.
+std::optional<std::string> RunQuery(const TFinderStore& store, const TFinderQuery& query,
                                     TLineSink& sink);
 
 // `n` with commas between groups of three digits: "2,240,517".

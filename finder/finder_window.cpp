@@ -42,6 +42,12 @@ int SpinValue(unsigned number) {
   return static_cast<int>(std::min<unsigned>(number, std::numeric_limits<int>::max()));
 }
 
+// Whether a number field is unlimited unless given, as the most lines are:
+// its box then starts one below its lowest number, where it reads "no limit".
+bool NoLimit(const TFieldSpec& field) {
+  return field.byDefault == field.highest && field.highest > std::numeric_limits<int>::max();
+}
+
 }  // namespace
 
 QColor ErrorColour(const QPalette& palette) {
@@ -113,30 +119,14 @@ void TFinderWindow::CreateControls() {
 
   // One row of options per mode, then the controls that serve every mode
   // (keeping to common words, common words first).
-  auto* optionsRow = new QHBoxLayout;
-  optionsRow->addWidget(CreateOptionPages(), 1);
-  CommonBox = new QCheckBox(QStringLiteral("Common words only, up to class"));
-  CommonBox->setAccessibleName(QStringLiteral("Common words only"));
-  CommonClass = new QSpinBox;
-  CommonClass->setRange(1, 8);
-  CommonClass->setValue(4);
-  CommonClass->setAccessibleName(QStringLiteral("Commonest class kept"));
-  CommonClass->setToolTip(QStringLiteral("1 keeps the everyday words alone, 8 keeps every word"));
-  RankedBox = new QCheckBox(QStringLiteral("Common words first"));
-  RankedBox->setAccessibleName(QStringLiteral("Common words first"));
-  connect(CommonBox, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
-  connect(CommonClass, &QSpinBox::valueChanged, this, [this] {
-    if (CommonBox->isChecked()) StartSearch();
-  });
-  connect(RankedBox, &QCheckBox::toggled, this, &TFinderWindow::StartSearch);
-  column->addLayout(optionsRow);
+  column->addWidget(CreateOptionPages());
   // In a row of their own, as a mode's options can take the whole width.
-  auto* classesRow = new QHBoxLayout;
-  classesRow->addWidget(CommonBox);
-  classesRow->addWidget(CommonClass);
-  classesRow->addWidget(RankedBox);
-  classesRow->addStretch(1);
-  column->addLayout(classesRow);
+  ClassControls = new TClassControls(TFinderSettings::PathBeside(historyPath_));
+  connect(ClassControls, &TClassControls::Changed, this, &TFinderWindow::StartSearch);
+  connect(ClassControls, &TClassControls::NotSaved, this, [this](const QString& error) {
+    statusBar()->showMessage(QStringLiteral("The settings were not saved: %1").arg(error), 5000);
+  });
+  column->addWidget(ClassControls);
 
   CountLabel = new QLabel;
   CountLabel->setAccessibleName(QStringLiteral("Number of answers"));
@@ -176,8 +166,10 @@ QWidget* TFinderWindow::CreateOptionPages() {
       switch (field->kind) {
         case TFieldKind::Number: {
           auto* box = new QSpinBox;
-          box->setRange(static_cast<int>(field->lowest), SpinValue(field->highest));
-          box->setValue(SpinValue(initial.toUInt()));
+          const int none = NoLimit(*field) ? 1 : 0;
+          box->setRange(static_cast<int>(field->lowest) - none, SpinValue(field->highest));
+          if (none != 0) box->setSpecialValueText(QStringLiteral("no limit"));
+          box->setValue(none != 0 ? box->minimum() : SpinValue(initial.toUInt()));
           connect(box, &QSpinBox::valueChanged, this, &TFinderWindow::StartSearch);
           control = box;
           break;
@@ -300,23 +292,13 @@ void TFinderWindow::LoadDictionary(const std::optional<std::string>& file) {
   TakeStore();
 }
 
-void TFinderWindow::OfferClasses() {
-  const bool classes = store_ && store_->HasMarks();
-  const QString none = QStringLiteral("These words carry no classes");
-  CommonBox->setEnabled(classes);
-  CommonClass->setEnabled(classes);
-  RankedBox->setEnabled(classes);
-  CommonBox->setToolTip(classes ? QStringLiteral("Only words of this class or a commoner one")
-                                : none);
-  RankedBox->setToolTip(classes ? QStringLiteral("List the answers by class, commonest first")
-                                : none);
-}
-
 void TFinderWindow::TakeStore() {
-  store_ = WordDic->SharedStore();
-  OfferClasses();
+  store_ = std::make_shared<const TFinderStore>(WordDic->SharedStore());
+  ClassControls->Offer(store_->HasClasses());
+  model_->SetStore(store_);
   const QString name = WordDic->Loaded ? Text(WordDic->FileName) : QStringLiteral("No word list");
-  const QString count = QString::fromStdString(CountLine(TFinderMode::Words, store_->size()));
+  const QString count =
+      QString::fromStdString(CountLine(TFinderMode::Words, store_->Store().size()));
   DictionaryLabel->setText(name + QStringLiteral(" \u2014 ") + count);
 }
 
@@ -329,7 +311,9 @@ TFinderQuery TFinderWindow::Query() const {
     std::string value;
     if (const auto* box = qobject_cast<const QSpinBox*>(option.widget)) {
       // At the field's own default, such as no limit, the field is not given.
-      if (box->value() != SpinValue(option.field->byDefault)) value = std::to_string(box->value());
+      const int unset =
+          NoLimit(*option.field) ? box->minimum() : SpinValue(option.field->byDefault);
+      if (box->value() != unset) value = std::to_string(box->value());
     } else if (const auto* check = qobject_cast<const QCheckBox*>(option.widget)) {
       value = check->isChecked() ? "1" : "";
     } else if (const auto* edit = qobject_cast<const QLineEdit*>(option.widget)) {
@@ -337,10 +321,7 @@ TFinderQuery TFinderWindow::Query() const {
     }
     query.options.emplace(std::string(option.field->id), value);
   }
-  if (CommonBox->isEnabled() && CommonBox->isChecked()) {
-    query.options["common"] = std::to_string(CommonClass->value());
-  }
-  if (RankedBox->isEnabled() && RankedBox->isChecked()) query.options["ranked"] = "1";
+  ClassControls->AddTo(query);
   return query;
 }
 

@@ -6,7 +6,6 @@
 #pragma once
 
 #include <QActionGroup>
-#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -22,13 +21,11 @@
 #include <vector>
 
 #include "finder/answer_model.h"
+#include "finder/class_controls.h"
 #include "finder/finder_query.h"
+#include "finder/finder_store.h"
 #include "finder/query_history.h"
 #include "finder/search_runner.h"
-
-namespace quorvel {
-class TWordStore;
-}
 
 namespace quorvel::finder {
 
@@ -55,6 +52,8 @@ class TFinderWindow final : public QMainWindow {
   QLabel* CountLabel;
   QListView* AnswerView;
   QLabel* DictionaryLabel;
+  // Keeping to common words and listing them first, for every mode.
+  TClassControls* ClassControls;
   // The control of option `id` (a field of the mode's search), or nullptr.
   QWidget* OptionControl(TFinderMode mode, std::string_view id) const;
 
@@ -119,17 +118,9 @@ class TFinderWindow final : public QMainWindow {
     QWidget* widget;
   };
   std::vector<TOptionControl> options_;
-  // Keeping to common words (up to a class) and listing them commonest
-  // first, for every mode; offered when the words carry their classes.
-  QCheckBox* CommonBox = nullptr;
-  QSpinBox* CommonClass = nullptr;
-  QCheckBox* RankedBox = nullptr;
-  // Offers the class controls when the store's words carry their classes.
-  void OfferClasses();
-
   TAnswerModel* model_;
   TSearchRunner runner_;
-  std::shared_ptr<const TWordStore> store_;
+  std::shared_ptr<const TFinderStore> store_;
   TQueryHistory history_;
   std::string historyPath_;
   QActionGroup* modeActions_;

@@ -1,11 +1,9 @@
 #include "finder/query_history.h"
 
 #include <algorithm>
-#include <cerrno>
 #include <string>
 
-#include <sys/stat.h>
-
+#include "finder/finder_settings.h"
 #include "platform/application.h"
 #include "platform/errors.h"
 #include "platform/files.h"
@@ -91,17 +89,7 @@ TQueryHistory TQueryHistory::Load(const std::string& path) {
   }
 }
 
-void TQueryHistory::Save(const std::string& path) const {
-  const std::size_t slash = path.rfind('/');
-  if (slash != std::string::npos && slash > 0) {
-    // The configuration folder may not exist yet on a new account.
-    const std::string folder = path.substr(0, slash);
-    const std::size_t parent = folder.rfind('/');
-    if (parent != std::string::npos && parent > 0) ::mkdir(folder.substr(0, parent).c_str(), 0700);
-    ::mkdir(folder.c_str(), 0700);
-  }
-  FileSystem().ReplaceFile(path, Text());
-}
+void TQueryHistory::Save(const std::string& path) const { SaveConfigFile(path, Text()); }
 
 std::string TQueryHistory::DefaultPath() {
   const std::string folder = UserConfigFolder();

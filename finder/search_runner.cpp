@@ -6,8 +6,6 @@
 #include <new>
 #include <utility>
 
-#include "engine/word_store.h"
-
 namespace quorvel::finder {
 namespace {
 
@@ -89,7 +87,7 @@ TSearchRunner::~TSearchRunner() {
   thread_.wait();
 }
 
-std::uint64_t TSearchRunner::Start(std::shared_ptr<const TWordStore> store, TFinderQuery query) {
+std::uint64_t TSearchRunner::Start(std::shared_ptr<const TFinderStore> store, TFinderQuery query) {
   cancel_->store(true);
   cancel_ = std::make_shared<std::atomic<bool>>(false);
   const std::uint64_t number = ++current_;
@@ -123,7 +121,7 @@ void TSearchRunner::OnEnd(std::uint64_t number, const TBatchPointer& last, const
   emit Finished(last, end);
 }
 
-void TSearchWorker::Run(std::uint64_t number, std::shared_ptr<const TWordStore> store,
+void TSearchWorker::Run(std::uint64_t number, std::shared_ptr<const TFinderStore> store,
                         TFinderQuery query, std::shared_ptr<std::atomic<bool>> cancel) {
   // Keystrokes queue searches faster than some run: only the newest is worth running.
   if (number != newest_->load() || cancel->load()) {

@@ -16,10 +16,7 @@
 
 #include "finder/answer_list.h"
 #include "finder/finder_query.h"
-
-namespace quorvel {
-class TWordStore;
-}
+#include "finder/finder_store.h"
 
 namespace quorvel::finder {
 
@@ -48,7 +45,7 @@ class TSearchRunner final : public QObject {
 
   // Cancels the running search, if any, and starts `query` over `store`,
   // which the search shares until it ends. Returns the search's number.
-  std::uint64_t Start(std::shared_ptr<const TWordStore> store, TFinderQuery query);
+  std::uint64_t Start(std::shared_ptr<const TFinderStore> store, TFinderQuery query);
   // Cancels the running search; its end still comes, as Cancelled.
   void Cancel();
   // Cancels the running search and drops whatever it still sends.
@@ -88,7 +85,7 @@ class TSearchWorker final : public QObject {
  public:
   TSearchWorker(std::shared_ptr<std::atomic<std::uint64_t>> newest) : newest_(std::move(newest)) {}
 
-  void Run(std::uint64_t number, std::shared_ptr<const TWordStore> store, TFinderQuery query,
+  void Run(std::uint64_t number, std::shared_ptr<const TFinderStore> store, TFinderQuery query,
            std::shared_ptr<std::atomic<bool>> cancel);
 
  signals:

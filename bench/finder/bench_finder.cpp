@@ -2,11 +2,13 @@
 // platform over Full.Dic: keystroke to the answer shown over 200 typed
 // queries, the longest stall of the event loop while the 2,240,517 phrases
 // of 'christmas eve' stream in, how soon the loop is free after Escape or a
-// new keystroke during that listing, and the memory those lines take.
+// new keystroke during that listing, and the memory those lines take; and
+// the same keystrokes over the common words alone.
 //
 //   quorvel_bench_finder [Full.Dic]   (QT_QPA_PLATFORM=offscreen is set unless given)
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -23,6 +25,7 @@
 
 #include "dictionary/UDict.h"
 #include "engine/word_store.h"
+#include "finder/finder_store.h"
 #include "finder/finder_window.h"
 
 namespace {
@@ -136,6 +139,17 @@ int main(int argc, char** argv) {
     }
   };
 
+  // The index of the words' classes, made on the first row shown: on the
+  // window's thread, once per list.
+  {
+    const quorvel::finder::TFinderStore fresh(quorvel::WordDic->SharedStore());
+    QElapsedTimer timer;
+    timer.start();
+    const auto wordClass = fresh.ClassOfLine("LISTEN");
+    std::printf("the classes' index of %zu words, made once: %.1f ms (LISTEN is class %d)\n",
+                fresh.Store().size(), Milliseconds(timer), wordClass ? *wordClass : 0);
+  }
+
   // Memory first, in a fresh heap: all the phrases of 'christmas eve'.
   window.SetMode(TFinderMode::Phrases);
   type(QString());
@@ -157,24 +171,29 @@ int main(int argc, char** argv) {
       after - before <= 2 * textBytes ? "met" : "MISSED");
   type(QString());
 
-  // Keystroke to the answer shown.
+  // Keystroke to the answer shown, over every word and then over the common
+  // words alone (up to class 4, as the finder starts).
   const quorvel::TWordStore store = quorvel::WordDic->Store();
-  std::vector<double> all;
-  std::vector<std::vector<double>> byMode(quorvel::finder::kModeCount);
-  for (const TTyped& query : Queries(store)) {
-    window.SetMode(query.mode);
-    clear();
-    for (const char c : query.text) {
-      QElapsedTimer timer;
-      timer.start();
-      shown = false;
-      QTest::keyClicks(window.QueryEdit, QString(QChar::fromLatin1(c)));
-      AwaitAnswer(shown);
-      const double ms = Milliseconds(timer);
-      all.push_back(ms);
-      byMode[static_cast<std::size_t>(query.mode)].push_back(ms);
+  const auto keystrokes = [&](std::vector<std::vector<double>>* byMode) {
+    std::vector<double> all;
+    for (const TTyped& query : Queries(store)) {
+      window.SetMode(query.mode);
+      clear();
+      for (const char c : query.text) {
+        QElapsedTimer timer;
+        timer.start();
+        shown = false;
+        QTest::keyClicks(window.QueryEdit, QString(QChar::fromLatin1(c)));
+        AwaitAnswer(shown);
+        const double ms = Milliseconds(timer);
+        all.push_back(ms);
+        if (byMode) (*byMode)[static_cast<std::size_t>(query.mode)].push_back(ms);
+      }
     }
-  }
+    return all;
+  };
+  std::vector<std::vector<double>> byMode(quorvel::finder::kModeCount);
+  const std::vector<double> all = keystrokes(&byMode);
   for (std::size_t mode = 0; mode < byMode.size(); ++mode) {
     if (!byMode[mode].empty()) {
       Report(quorvel::finder::ModeTitle(static_cast<TFinderMode>(mode)).c_str(), byMode[mode], 0,
@@ -182,6 +201,14 @@ int main(int argc, char** argv) {
     }
   }
   Report("modes 1-5, 7, 8 (200 queries)", all, 15, 50);
+  for (QCheckBox* box : window.findChildren<QCheckBox*>()) {
+    if (box->accessibleName() == QStringLiteral("Common words only") && box->isEnabled()) {
+      clear();
+      box->setChecked(true);
+      Report("the same, common words only", keystrokes(nullptr), 15, 50);
+      box->setChecked(false);
+    }
+  }
 
   // The event loop while the phrases stream in: a timer that fires whenever
   // the loop is free records the longest gap between its firings.

@@ -1,9 +1,12 @@
 // The finder's logic without a window: how queries are checked and run over
-// a small store, the answer buffer, the count line and the history file.
+// a small store, the answer buffer, the count line, the classes of the
+// lines, and the history and settings files.
 
 #include <filesystem>
 #include <map>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -14,6 +17,8 @@
 #include "engine/word_store.h"
 #include "finder/answer_list.h"
 #include "finder/finder_query.h"
+#include "finder/finder_settings.h"
+#include "finder/finder_store.h"
 #include "finder/query_history.h"
 #include "platform/errors.h"
 #include "tests/support/test_backend.h"
@@ -182,6 +187,114 @@ TEST(FinderQuery, CommonWordsOnlyAndCommonWordsFirst) {
   EXPECT_TRUE(none.lines.empty());
 }
 
+// A store of `words` (in dictionary order) with their classes in the marks;
+// class 8 is a word with no mark.
+std::shared_ptr<const TWordStore> StoreWithClasses(
+    const std::vector<std::pair<std::string, int>>& words) {
+  TEntryList entries;
+  std::string previous;
+  for (const auto& [word, wordClass] : words) {
+    const std::uint8_t marks = MarksOfClass(static_cast<TWordClass>(wordClass));
+    entries.Add(EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10));
+    previous = word;
+  }
+  return std::make_shared<const TWordStore>(std::move(entries));
+}
+
+// The dictionary's order and the classes' differ: tan is everyday (2), at
+// common (4), ant rare (6), nat in no list (8).
+const TFinderStore& RankedStore() {
+  static const TFinderStore store(
+      StoreWithClasses({{"a", 1}, {"ant", 6}, {"at", 4}, {"nat", 8}, {"tan", 2}}));
+  return store;
+}
+
+TEST(FinderQuery, CommonWordsFirstOrdersEveryMode) {
+  const struct {
+    TFinderMode mode;
+    const char* text;
+    V ranked;
+    V plain;
+  } cases[] = {
+      {TFinderMode::Anagram, "tna", {"TAN", "ANT", "NAT"}, {"ANT", "NAT", "TAN"}},
+      {TFinderMode::Pattern, "?a?", {"TAN", "NAT"}, {"NAT", "TAN"}},
+      // Rack: by class, then longest first.
+      {TFinderMode::Rack, "tan", {"TAN", "AT", "ANT", "NAT"}, {"ANT", "NAT", "TAN", "AT"}},
+      {TFinderMode::Phrases, "tan", {"TAN", "ANT", "NAT"}, {"ANT", "NAT", "TAN"}},
+  };
+  for (const auto& c : cases) {
+    for (const bool ranked : {true, false}) {
+      TFinderQuery query{c.mode, c.text, {}};
+      if (ranked) query.options["ranked"] = "1";
+      TCollect sink;
+      EXPECT_EQ(RunQuery(RankedStore(), query, sink), std::nullopt);
+      EXPECT_EQ(sink.lines, ranked ? c.ranked : c.plain) << c.text << " ranked " << ranked;
+      TCollect overStore;
+      RunQuery(RankedStore().Store(), query, overStore);
+      EXPECT_EQ(overStore.lines, sink.lines) << c.text;
+    }
+  }
+}
+
+TEST(FinderStore, ALineHasItsRarestWordsClass) {
+  const struct {
+    const char* line;
+    std::optional<TWordClass> wordClass;
+  } cases[] = {
+      {"TAN", 2},
+      {"tan", 2},  // the words mode lists words as the list holds them
+      {"A TAN", 2},
+      {"ANT A", 6},
+      {"NAT", 8},
+      {"A  NAT", 8},
+      {"A TANS", std::nullopt},  // not a word of the list
+      {"total: 4056", std::nullopt},
+      {"2 words: 8", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(RankedStore().ClassOfLine(c.line), c.wordClass) << c.line;
+  const TFinderStore plain(std::make_shared<const TWordStore>(TWordStore::FromWords({"tan"})));
+  EXPECT_FALSE(plain.HasClasses());
+  EXPECT_EQ(plain.ClassOfLine("TAN"), std::nullopt);
+}
+
+TEST(FinderStore, KeepsOneStoreOfCommonWordsPerClass) {
+  const TFinderStore store(
+      StoreWithClasses({{"a", 1}, {"ant", 6}, {"at", 4}, {"nat", 8}, {"tan", 2}}));
+  // The search thread and the window may ask at once: one store is made.
+  std::shared_ptr<const TWordStore> first, second;
+  std::thread other([&] { first = store.CommonWords(4); });
+  second = store.CommonWords(4);
+  other.join();
+  EXPECT_EQ(first, second);
+  EXPECT_EQ(store.CommonWords(4), first);
+  EXPECT_NE(store.CommonWords(2), first);
+  const auto wordsOf = [](const TWordStore& words) {
+    V all;
+    words.Scan(TWordRange{}, [&](std::string_view word) { all.emplace_back(word); });
+    return all;
+  };
+  EXPECT_EQ(wordsOf(*first), (V{"a", "at", "tan"}));
+  EXPECT_EQ(wordsOf(*store.CommonWords(2)), (V{"a", "tan"}));
+  TCollect sink;
+  RunQuery(store, {TFinderMode::Rack, "tan", {{"common", "4"}}}, sink);
+  EXPECT_EQ(sink.lines, (V{"TAN", "AT"}));
+}
+
+TEST(FinderStore, WithoutClassesCommonWordsSayWhatIsMissing) {
+  const TFinderStore plain(
+      std::make_shared<const TWordStore>(TWordStore::FromWords({"ant", "tan"})));
+  for (const char* option : {"common", "ranked"}) {
+    const TFinderQuery query{TFinderMode::Anagram, "tan", {{option, option[0] == 'c' ? "3" : "1"}}};
+    TCollect sink, overStore;
+    const std::optional<std::string> note = RunQuery(plain, query, sink);
+    ASSERT_TRUE(note.has_value()) << option;
+    EXPECT_NE(note->find("needs the words' classes"), std::string::npos) << *note;
+    EXPECT_EQ(RunQuery(plain.Store(), query, overStore), note);
+    EXPECT_TRUE(sink.lines.empty());
+  }
+}
+
 TEST(FinderQuery, FaultsNameThePartOfTheQueryAtFault) {
   const struct {
     TFinderMode mode;
@@ -328,6 +441,36 @@ TEST(AnswerList, ALineCostsItsTextAndFourBytes) {
   for (int i = 0; i < 100000; ++i) batch.Add("ABCDEFGHIJKLMNOP");
   list.Append(batch);
   EXPECT_LT(list.Bytes(), 100000u * (16 + 4) * 2);
+}
+
+TEST(FinderSettings, FileKeepsTheClassControlsAndPassesOverStrangeLines) {
+  const TFinderSettings set{true, 2, true};
+  EXPECT_EQ(TFinderSettings::FromText(set.Text()), set);
+  EXPECT_EQ(TFinderSettings::FromText("junk\r\ncommon\t1\r\nranked\t1\r\n"),
+            (TFinderSettings{true, 4, true}));
+  // A value out of range leaves the setting as a new user has it.
+  const struct {
+    const char* text;
+    TFinderSettings settings;
+  } strange[] = {
+      {"common-class\t9\n", {}},  {"common-class\t0\n", {}},
+      {"common-class\t33\n", {}}, {"common\tyes\nranked\t2\n", {}},
+      {"common-class 3\n", {}},   {"common-class\t8", {false, 8, false}},
+  };
+  for (const auto& c : strange) EXPECT_EQ(TFinderSettings::FromText(c.text), c.settings) << c.text;
+}
+
+TEST(FinderSettings, SavesBesideTheHistoryInAFolderItMakes) {
+  TTempDir dir;
+  const std::string path = TFinderSettings::PathBeside(dir.Dir() + "config/quorvel/finder-history");
+  EXPECT_EQ(path, dir.Dir() + "config/quorvel/finder-settings");
+  EXPECT_EQ(TFinderSettings::PathBeside(""), "");
+  const TFinderSettings set{true, 3, false};
+  set.Save(path);
+  EXPECT_EQ(TFinderSettings::Load(path), set);
+  EXPECT_EQ(TFinderSettings::Load(dir.Dir() + "missing"), TFinderSettings{});
+  std::filesystem::create_directories(dir.Dir() + "folder");
+  EXPECT_THROW(set.Save(dir.Dir() + "folder"), Exception);
 }
 
 TEST(QueryHistory, KeepsTheNewestOfEachQueryUpToTwoHundred) {

@@ -8,11 +8,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QSignalSpy>
+#include <QStatusBar>
 #include <QTest>
+#include <filesystem>
 #include <memory>
 #include <string>
 
 #include "dictionary/UDict.h"
+#include "engine/packed_entry.h"
 #include "engine/word_store.h"
 #include "tests/support/test_backend.h"
 #include "tests/window/window_app.h"
@@ -32,6 +35,20 @@ std::string Words() {
     for (char b = 'a'; b <= 'z'; ++b) words += std::string{a, b, '\n'};
   }
   return words;
+}
+
+// A packed list whose words carry classes: tan is everyday (2), at common
+// (4), ant rare (6), nat in no list (8).
+std::string ClassedList() {
+  std::string packed, previous;
+  for (const auto& [word, wordClass] : std::vector<std::pair<std::string, TWordClass>>{
+           {"a", 1}, {"ant", 6}, {"at", 4}, {"nat", 8}, {"tan", 2}}) {
+    const std::uint8_t marks = MarksOfClass(wordClass);
+    packed += EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10);
+    packed += "\r\n";
+    previous = word;
+  }
+  return packed;
 }
 
 class FinderWindowTest : public ::testing::Test {
@@ -198,6 +215,7 @@ TEST_F(FinderWindowTest, OptionsAtTheirDefaultAreNotGivenAndOthersAre) {
   auto* limit = qobject_cast<QSpinBox*>(window.OptionControl(TFinderMode::Phrases, "limit"));
   ASSERT_NE(limit, nullptr);
   EXPECT_EQ(window.Query().options.at("limit"), "");
+  EXPECT_EQ(limit->text(), QStringLiteral("no limit"));
   EXPECT_EQ(window.Query().options.at("words"), "");
   limit->setValue(3);
   Type(QStringLiteral("abcdef"));
@@ -284,6 +302,106 @@ TEST_F(FinderWindowTest, HistoryStepsWithAltAndComesBackAtTheNextStart) {
   ASSERT_GE(kept.size(), 3u);
   EXPECT_EQ(kept[0], (THistoryEntry{TFinderMode::Variants, "lick"}));
   EXPECT_EQ(kept[1], (THistoryEntry{TFinderMode::Ladder, "cold warm"}));
+}
+
+TEST_F(FinderWindowTest, EachAnswerShowsItsClassAndRareOnesAreQuieter) {
+  list_ = dir_.Write("classed.dic", ClassedList());
+  TFinderWindow& window = Open();
+  const TAnswerModel& model = window.Model();
+  const QBrush quieter = QGuiApplication::palette().brush(QPalette::PlaceholderText);
+  const struct {
+    TFinderMode mode;
+    const char* text;
+    std::vector<int> classes;  // by row
+  } cases[] = {
+      {TFinderMode::Anagram, "tna", {6, 8, 2}},   // ANT NAT TAN
+      {TFinderMode::Phrases, "tana", {6, 8, 2}},  // A ANT, A NAT, A TAN: the rarest word's
+      {TFinderMode::Words, "a-t 2", {4}},         // at, as the list holds it
+  };
+  for (const auto& c : cases) {
+    window.SetMode(c.mode);
+    Type(QString::fromLatin1(c.text));
+    ASSERT_TRUE(WaitForAnswer());
+    ASSERT_EQ(model.rowCount(), static_cast<int>(c.classes.size())) << c.text;
+    for (int row = 0; row < model.rowCount(); ++row) {
+      const QModelIndex index = model.index(row);
+      const std::string line(model.Answers().Line(static_cast<std::size_t>(row)));
+      EXPECT_EQ(model.data(index, TAnswerModel::kClassRole).toInt(), c.classes[row]) << line;
+      EXPECT_EQ(
+          model.data(index).toString(),
+          QStringLiteral("%1  \u00b7 %2").arg(QString::fromStdString(line)).arg(c.classes[row]));
+      EXPECT_TRUE(model.data(index, Qt::ToolTipRole)
+                      .toString()
+                      .startsWith(QStringLiteral("Class %1 of 8").arg(c.classes[row])));
+      const QVariant colour = model.data(index, Qt::ForegroundRole);
+      if (c.classes[row] >= TAnswerModel::kRareClass) {
+        EXPECT_EQ(colour.value<QBrush>(), quieter) << line;
+      } else {
+        EXPECT_FALSE(colour.isValid()) << line;
+      }
+    }
+  }
+  // What is copied is the lines alone.
+  EXPECT_EQ(model.AllText(), "at\n");
+}
+
+TEST_F(FinderWindowTest, OnAListWithoutClassesTheRowsAreTheLinesAlone) {
+  TFinderWindow& window = Open();
+  window.SetMode(TFinderMode::Anagram);
+  Type(QStringLiteral("tca"));
+  ASSERT_TRUE(WaitForAnswer());
+  const TAnswerModel& model = window.Model();
+  ASSERT_EQ(model.rowCount(), 3);
+  for (int row = 0; row < model.rowCount(); ++row) {
+    const QModelIndex index = model.index(row);
+    EXPECT_EQ(model.data(index).toString().toStdString(),
+              model.Answers().Line(static_cast<std::size_t>(row)));
+    for (const int role :
+         {TAnswerModel::kClassRole, int{Qt::ForegroundRole}, int{Qt::ToolTipRole}}) {
+      EXPECT_FALSE(model.data(index, role).isValid()) << role;
+    }
+  }
+  EXPECT_FALSE(window.ClassControls->CommonBox->isEnabled());
+}
+
+TEST_F(FinderWindowTest, TheClassControlsAreKeptForTheNextWindow) {
+  list_ = dir_.Write("classed.dic", ClassedList());
+  TFinderWindow& window = Open();
+  TClassControls& controls = *window.ClassControls;
+  EXPECT_FALSE(controls.CommonBox->isChecked());
+  EXPECT_FALSE(controls.RankedBox->isChecked());
+  controls.CommonBox->setChecked(true);
+  controls.CommonClass->setValue(6);
+  controls.RankedBox->setChecked(true);
+  window.SetMode(TFinderMode::Anagram);
+  Type(QStringLiteral("tna"));
+  ASSERT_TRUE(WaitForAnswer());
+  EXPECT_EQ(window.Model().AllText(), "TAN\nANT\n");
+  window.close();
+  window_.reset();
+
+  TFinderWindow& again = Open();
+  EXPECT_TRUE(again.ClassControls->CommonBox->isChecked());
+  EXPECT_EQ(again.ClassControls->CommonClass->value(), 6);
+  EXPECT_TRUE(again.ClassControls->RankedBox->isChecked());
+  EXPECT_EQ(again.Query().options.at("common"), "6");
+  EXPECT_EQ(again.Query().options.at("ranked"), "1");
+  EXPECT_EQ(again.Model().AllText(), "TAN\nANT\n");
+  again.ClassControls->RankedBox->setChecked(false);
+  window_.reset();
+  EXPECT_FALSE(Open().ClassControls->RankedBox->isChecked());
+}
+
+TEST_F(FinderWindowTest, SettingsThatCannotBeSavedSaySoWithoutABox) {
+  list_ = dir_.Write("classed.dic", ClassedList());
+  // A folder where the settings file would be.
+  std::filesystem::create_directories(dir_.Dir() + "config/quorvel/finder-settings");
+  TFinderWindow& window = Open();
+  window.ClassControls->RankedBox->setChecked(true);
+  EXPECT_TRUE(window.statusBar()->currentMessage().startsWith(
+      QStringLiteral("The settings were not saved")))
+      << window.statusBar()->currentMessage().toStdString();
+  EXPECT_TRUE(std::filesystem::is_directory(dir_.Dir() + "config/quorvel/finder-settings"));
 }
 
 }  // namespace
