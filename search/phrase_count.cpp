@@ -29,18 +29,18 @@ using TCounts = std::vector<TPhraseCount>;
 // the fewest to combine, about (its holders) ^ (its count left).
 class TPhraseCounter {
  public:
-  TPhraseCounter(const std::vector<TCandidate>& candidates, const TLanes& left,
-                 std::size_t mostWords, bool distinct, const TCountWait& wait)
+  TPhraseCounter(const TCandidates& candidates, const TLanes& left, std::size_t mostWords,
+                 bool distinct, const TCountWait& wait)
       : mostWords_(mostWords), distinct_(distinct), keys_(left), wait_(wait) {
-    for (const TCandidate& word : candidates) {
+    for (const TCandidate& word : candidates.words) {
       for (int letter = 0; letter < static_cast<int>(kLanes); ++letter) {
         if (((word.mask >> letter) & 1) != 0) {
-          holders_[letter].push_back({word.lanes, keys_.Of(word.lanes), word.length});
+          holders_[letter].push_back({word.lanes, word.key, word.length});
         }
       }
-      longest_ = std::max(longest_, word.length);
-      shortest_ = std::min(shortest_, word.length);
-      wordKeys_.push_back(keys_.Of(word.lanes));
+      longest_ = std::max<std::size_t>(longest_, word.length);
+      shortest_ = std::min<std::size_t>(shortest_, word.length);
+      wordKeys_.push_back(word.key);
     }
     std::sort(wordKeys_.begin(), wordKeys_.end());
     for (int letter = 0; letter < static_cast<int>(kLanes); ++letter) {

@@ -33,38 +33,93 @@ std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
   return with;
 }
 
+namespace {
+
+// Candidate `j` of `from` added to `to`.
+void AddCandidate(const TCandidates& from, std::size_t j, TCandidates& to) {
+  to.words.push_back(from.words[j]);
+  const std::string_view text = from.Text(j);
+  to.texts.insert(to.texts.end(), text.begin(), text.end());
+  to.textAt.push_back(static_cast<std::uint32_t>(to.texts.size()));
+}
+
+}  // namespace
+
 // The words of `store` that fit `left` and are long enough, in capitals, in
 // dictionary order and once each; with `distinct`, never a --with word,
 // which a line already holds.
-std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& query,
-                                   const TLaneAlphabet& alphabet, const TLanes& left) {
-  std::vector<TCandidate> found;
-  // Room for every word: pages never touched cost nothing, and a long
-  // phrase takes most of the words.
-  found.reserve(store.size());
-  ForEachFittingWord(store, query, alphabet, left,
-                     [&](std::string_view word, std::uint8_t, const TLanes& lanes,
-                         std::uint32_t mask, std::size_t length) {
-                       found.push_back({Capitalise(word), lanes, mask, length});
-                     });
-  const auto byText = [](const TCandidate& a, const TCandidate& b) {
-    return a.capitals < b.capitals;
+TCandidates Candidates(const TWordStore& store, const TPhraseQuery& query,
+                       const TLaneAlphabet& alphabet, const TLanes& left) {
+  const TLettersKeys keys(left);
+  TCandidates found;
+  // Whether each word's capitals come after those of the word before, as
+  // in a dictionary this system packs, which is sorted and holds no
+  // repeats.
+  bool ordered = true;
+  const auto noteOrder = [&] {
+    const std::size_t last = found.size() - 1;
+    if (last > 0 && ordered) ordered = found.Capitals(last - 1) < found.Capitals(last);
   };
-  // A dictionary this system packs is sorted and holds no repeats already.
-  if (!std::is_sorted(found.begin(), found.end(), byText)) {
-    std::stable_sort(found.begin(), found.end(), byText);
+  if (alphabet.AToZ()) {
+    const TLetterBudget budget(left);
+    store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
+               [&](std::string_view word) {
+                 const std::optional<TLanes> lanes = budget.Within(word);
+                 if (!lanes) return;
+                 found.words.push_back({*lanes, keys.Of(*lanes), lanes->Mask(),
+                                        static_cast<std::uint32_t>(word.size())});
+                 const std::size_t at = found.texts.size();
+                 found.texts.resize(at + 1 + word.size());
+                 char* const text = found.texts.data() + at;
+                 text[0] = ' ';
+                 // Letters a to z alone, as the budget holds.
+                 for (std::size_t i = 0; i < word.size(); ++i) {
+                   text[i + 1] = static_cast<char>(word[i] & ~0x20);
+                 }
+                 found.textAt.push_back(static_cast<std::uint32_t>(found.texts.size()));
+                 noteOrder();
+               });
+  } else {
+    ForEachFittingWord(
+        store, query, alphabet, left,
+        [&](std::string_view word, std::uint8_t, const TLanes& lanes, std::uint32_t mask,
+            std::size_t length) {
+          found.words.push_back({lanes, keys.Of(lanes), mask, static_cast<std::uint32_t>(length)});
+          const std::string capitals = Capitalise(word);
+          found.texts.push_back(' ');
+          found.texts.insert(found.texts.end(), capitals.begin(), capitals.end());
+          found.textAt.push_back(static_cast<std::uint32_t>(found.texts.size()));
+          noteOrder();
+        });
   }
-  found.erase(std::unique(found.begin(), found.end(),
-                          [](const TCandidate& a, const TCandidate& b) {
-                            return a.capitals == b.capitals;
-                          }),
-              found.end());
+  std::vector<std::uint32_t> kept;
+  if (!ordered || query.distinct) {
+    kept.resize(found.size());
+    for (std::uint32_t j = 0; j < kept.size(); ++j) kept[j] = j;
+  }
+  if (!ordered) {
+    const auto byText = [&](std::uint32_t a, std::uint32_t b) {
+      return found.Capitals(a) < found.Capitals(b);
+    };
+    std::stable_sort(kept.begin(), kept.end(), byText);
+    kept.erase(std::unique(kept.begin(), kept.end(),
+                           [&](std::uint32_t a, std::uint32_t b) {
+                             return found.Capitals(a) == found.Capitals(b);
+                           }),
+               kept.end());
+  }
   if (query.distinct) {
     const std::vector<std::string> with = WithCapitals(query);
-    std::erase_if(found, [&](const TCandidate& candidate) {
-      return std::binary_search(with.begin(), with.end(), candidate.capitals);
+    std::erase_if(kept, [&](std::uint32_t j) {
+      return std::binary_search(with.begin(), with.end(), found.Capitals(j));
     });
   }
+  if (!ordered || query.distinct) {
+    TCandidates chosen;
+    for (const std::uint32_t j : kept) AddCandidate(found, j, chosen);
+    found = std::move(chosen);
+  }
+  found.texts.resize(found.texts.size() + TCandidates::kTextPadding, ' ');
   return found;
 }
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "engine/word_store.h"
+#include "platform/memory.h"
 #include "search/letter_counts.h"
 #include "search/letter_lanes.h"
 #include "search/phrases.h"
@@ -22,15 +24,6 @@
 namespace quorvel {
 
 namespace phrase_parts {
-
-// A dictionary word that fits the phrase: its letters in the lanes of the
-// phrase's alphabet, and their number.
-struct TCandidate {
-  std::string capitals;
-  TLanes lanes;
-  std::uint32_t mask;
-  std::size_t length;
-};
 
 // The alphabet of the phrase's letters.
 TLaneAlphabet AlphabetOf(const TPhraseQuery& query);
@@ -66,12 +59,6 @@ void ForEachFittingWord(const TWordStore& store, const TPhraseQuery& query,
              });
 }
 
-// The words of `store` that fit `left` and are long enough, in capitals, in
-// dictionary order and once each; with `distinct`, never a --with word,
-// which a line already holds.
-std::vector<TCandidate> Candidates(const TWordStore& store, const TPhraseQuery& query,
-                                   const TLaneAlphabet& alphabet, const TLanes& left);
-
 // The most dictionary words in a line, the --with words left out.
 std::size_t MostWords(const TPhraseQuery& query, const TLanes& left);
 
@@ -91,7 +78,8 @@ class TLettersKeys {
   }
   std::uint64_t Of(const TLanes& lanes) const {
     std::uint64_t key = 0;
-    for (int letter = 0; letter < static_cast<int>(kLanes); ++letter) {
+    for (std::uint32_t letters = lanes.Mask(); letters != 0; letters &= letters - 1) {
+      const int letter = std::countr_zero(letters);
       key += lanes.Count(letter) * weights_[letter];
     }
     return key;
@@ -105,6 +93,42 @@ class TLettersKeys {
   std::uint64_t weights_[kLanes];
   std::uint64_t radix_ = 1;
 };
+
+// A dictionary word that fits the phrase: what the searches test of it,
+// close together.
+struct TCandidate {
+  TLanes lanes;
+  std::uint64_t key;  // of its letters, as TLettersKeys of the phrase's letters left gives it
+  std::uint32_t mask;
+  std::uint32_t length;
+};
+
+// The dictionary words that fit a phrase, and their texts.
+struct TCandidates {
+  // Bytes after the last text, so that a copy of this many bytes from the
+  // start of any text stays within `texts`.
+  static constexpr std::size_t kTextPadding = 32;
+
+  // In huge pages: a long phrase takes most of a dictionary's words, and
+  // these grow as they come.
+  THugePageVector<TCandidate> words;
+  // Each word in capitals with a blank before it, one after another: word j
+  // from textAt[j] to textAt[j + 1]; then kTextPadding blanks.
+  THugePageVector<char> texts;
+  THugePageVector<std::uint32_t> textAt{0};
+
+  std::size_t size() const { return words.size(); }
+  std::string_view Text(std::size_t j) const {
+    return std::string_view(texts.data() + textAt[j], textAt[j + 1] - textAt[j]);
+  }
+  std::string_view Capitals(std::size_t j) const { return Text(j).substr(1); }
+};
+
+// The words of `store` that fit `left` and are long enough, in capitals, in
+// dictionary order and once each; with `distinct`, never a --with word,
+// which a line already holds.
+TCandidates Candidates(const TWordStore& store, const TPhraseQuery& query,
+                       const TLaneAlphabet& alphabet, const TLanes& left);
 
 // A table of `T`s, all bytes 0 at first, from calloc: the system hands out
 // its pages only as they are first touched, so a large table that a short
