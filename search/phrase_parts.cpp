@@ -7,12 +7,20 @@
 
 namespace quorvel::phrase_parts {
 
-// The phrase's letters once the --with words have taken theirs.
-TLetterCounts LettersLeft(const TPhraseQuery& query) {
-  TLetterCounts left = TRackLetters(query.phrase).letters;
+TLaneAlphabet AlphabetOf(const TPhraseQuery& query) {
+  return TLaneAlphabet(query.phrase, query.fold);
+}
+
+TLanes LettersLeft(const TPhraseQuery& query, const TLaneAlphabet& alphabet) {
+  TLanes left;
+  std::size_t letters = 0;
+  alphabet.CountText(query.phrase, left, letters);
   for (const std::string& word : query.with) {
-    const TLetterCounts counts = TRackLetters(word).letters;
-    for (std::size_t i = 0; i < left.count.size(); ++i) left.count[i] -= counts.count[i];
+    TLanes lanes;
+    std::uint32_t mask = 0;
+    if (alphabet.CountWord(NormalisedWord(word), kLongestPhrase, lanes, mask, letters)) {
+      left = left.Minus(lanes);
+    }
   }
   return left;
 }
@@ -20,7 +28,7 @@ TLetterCounts LettersLeft(const TPhraseQuery& query) {
 // The --with words in capitals and dictionary order.
 std::vector<std::string> WithCapitals(const TPhraseQuery& query) {
   std::vector<std::string> with;
-  for (const std::string& word : query.with) with.push_back(Capitalise(word));
+  for (const std::string& word : query.with) with.push_back(Capitalise(NormalisedWord(word)));
   std::sort(with.begin(), with.end());
   return with;
 }
@@ -41,32 +49,49 @@ void AddCandidate(const TCandidates& from, std::size_t j, TCandidates& to) {
 // dictionary order and once each; with `distinct`, never a --with word,
 // which a line already holds.
 TCandidates Candidates(const TWordStore& store, const TPhraseQuery& query,
-                       const TLetterCounts& left) {
-  const TLetterBudget budget(left);
+                       const TLaneAlphabet& alphabet, const TLanes& left) {
   const TLettersKeys keys(left);
   TCandidates found;
   // Whether each word's capitals come after those of the word before, as
   // in a dictionary this system packs, which is sorted and holds no
   // repeats.
   bool ordered = true;
-  store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
-             [&](std::string_view word) {
-               const std::optional<TLanes> lanes = budget.Within(word);
-               if (!lanes) return;
-               found.words.push_back({*lanes, keys.Of(*lanes), lanes->Mask(),
-                                      static_cast<std::uint32_t>(word.size())});
-               const std::size_t at = found.texts.size();
-               found.texts.resize(at + 1 + word.size());
-               char* const text = found.texts.data() + at;
-               text[0] = ' ';
-               // Letters a to z alone, as the budget holds.
-               for (std::size_t i = 0; i < word.size(); ++i) {
-                 text[i + 1] = static_cast<char>(word[i] & ~0x20);
-               }
-               found.textAt.push_back(static_cast<std::uint32_t>(found.texts.size()));
-               const std::size_t last = found.size() - 1;
-               if (last > 0 && ordered) ordered = found.Capitals(last - 1) < found.Capitals(last);
-             });
+  const auto noteOrder = [&] {
+    const std::size_t last = found.size() - 1;
+    if (last > 0 && ordered) ordered = found.Capitals(last - 1) < found.Capitals(last);
+  };
+  if (alphabet.AToZ()) {
+    const TLetterBudget budget(left);
+    store.Scan({'a', 'z', query.shortest, std::min(query.longest, left.Total()), left.Mask()},
+               [&](std::string_view word) {
+                 const std::optional<TLanes> lanes = budget.Within(word);
+                 if (!lanes) return;
+                 found.words.push_back({*lanes, keys.Of(*lanes), lanes->Mask(),
+                                        static_cast<std::uint32_t>(word.size())});
+                 const std::size_t at = found.texts.size();
+                 found.texts.resize(at + 1 + word.size());
+                 char* const text = found.texts.data() + at;
+                 text[0] = ' ';
+                 // Letters a to z alone, as the budget holds.
+                 for (std::size_t i = 0; i < word.size(); ++i) {
+                   text[i + 1] = static_cast<char>(word[i] & ~0x20);
+                 }
+                 found.textAt.push_back(static_cast<std::uint32_t>(found.texts.size()));
+                 noteOrder();
+               });
+  } else {
+    ForEachFittingWord(
+        store, query, alphabet, left,
+        [&](std::string_view word, std::uint8_t, const TLanes& lanes, std::uint32_t mask,
+            std::size_t length) {
+          found.words.push_back({lanes, keys.Of(lanes), mask, static_cast<std::uint32_t>(length)});
+          const std::string capitals = Capitalise(word);
+          found.texts.push_back(' ');
+          found.texts.insert(found.texts.end(), capitals.begin(), capitals.end());
+          found.textAt.push_back(static_cast<std::uint32_t>(found.texts.size()));
+          noteOrder();
+        });
+  }
   std::vector<std::uint32_t> kept;
   if (!ordered || query.distinct) {
     kept.resize(found.size());
@@ -99,7 +124,7 @@ TCandidates Candidates(const TWordStore& store, const TPhraseQuery& query,
 }
 
 // The most dictionary words in a line, the --with words left out.
-std::size_t MostWords(const TPhraseQuery& query, const TLetterCounts& left) {
+std::size_t MostWords(const TPhraseQuery& query, const TLanes& left) {
   return std::min(query.maxWords - query.with.size(),
                   left.Total() / std::max<std::size_t>(query.shortest, 1));
 }

@@ -36,7 +36,7 @@ using namespace phrase_parts;
 // the line, the words that fit the letters left there.
 class TPhraseLister {
  public:
-  TPhraseLister(TCandidates candidates, std::vector<std::string> with, const TLetterCounts& left,
+  TPhraseLister(TCandidates candidates, std::vector<std::string> with, const TLanes& left,
                 const TPhraseQuery& query, const TPhraseVisitor& visit, const TPhraseWait& wait)
       : candidates_(std::move(candidates)),
         with_(std::move(with)),
@@ -66,8 +66,7 @@ class TPhraseLister {
 
   // Lists every line of the letters `left` with at most `mostWords`
   // dictionary words.
-  void Run(const TLetterCounts& left, std::size_t mostWords) {
-    const TLanes lanes(left);
+  void Run(const TLanes& lanes, std::size_t mostWords) {
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
       return;
@@ -77,7 +76,7 @@ class TPhraseLister {
     live_.resize(mostWords + 1);
     std::vector<std::uint32_t> all(candidates_.size());
     for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
-    Walk(lanes, keys_.Of(lanes), left.Total(), mostWords, 0, all, 0);
+    Walk(lanes, keys_.Of(lanes), lanes.Total(), mostWords, 0, all, 0);
   }
 
  private:
@@ -458,9 +457,10 @@ class TPhraseLister {
 
 void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit,
                    const TPhraseWait& wait) {
-  const TLetterCounts left = LettersLeft(query);
-  TPhraseLister lister(Candidates(store, query, left), WithCapitals(query), left, query, visit,
-                       wait);
+  const TLaneAlphabet alphabet = AlphabetOf(query);
+  const TLanes left = LettersLeft(query, alphabet);
+  TPhraseLister lister(Candidates(store, query, alphabet, left), WithCapitals(query), left, query,
+                       visit, wait);
   lister.Run(left, MostWords(query, left));
 }
 
