@@ -103,8 +103,11 @@ std::string PhraseText(const TQueryFault& fault) {
     case TKind::TooManyLetters:
       return "the phrase has " + std::to_string(fault.count) + " letters, more than " +
              std::to_string(fault.limit);
+    case TKind::TooManyDifferentLetters:
+      return "the phrase has " + std::to_string(fault.count) + " different letters, more than " +
+             std::to_string(fault.limit);
     case TKind::NotMadeOfLetters:
-      return with + " is not made of letters a to z alone";
+      return with + " is not made of letters alone";
     case TKind::LacksLetters:
       return "the phrase lacks letters of " + with;
     case TKind::TooManyValues:
@@ -184,6 +187,7 @@ std::string FaultText(const TQueryFault& fault, const TQuery& query) {
                                             : Description(fault, query));
     case TKind::NoLetters:
     case TKind::TooManyLetters:
+    case TKind::TooManyDifferentLetters:
     case TKind::NotMadeOfLetters:
     case TKind::LacksLetters:
     case TKind::TooManyValues:

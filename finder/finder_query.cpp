@@ -293,6 +293,8 @@ std::string Words(const TQueryFault& fault, const TSearchSpec& search) {
       return "the phrase has no letter";
     case TKind::TooManyLetters:
       return "the phrase has " + count + " letters, more than " + limit;
+    case TKind::TooManyDifferentLetters:
+      return "the phrase has " + count + " different letters, more than " + limit;
     case TKind::NotMadeOfLetters:
       return field + ": '" + piece + "' is not letters alone";
     case TKind::LacksLetters:
@@ -336,7 +338,7 @@ TFinderFault FaultOf(const TQueryFault& fault, const TPrepared& prepared) {
     shown.start = piece.start + fault.at;
     shown.length = std::min(fault.piece.size(), piece.text.size() - fault.at);
   } else if (fault.at < piece.text.size() && fault.kind != TKind::NoLetters &&
-             fault.kind != TKind::TooManyLetters) {
+             fault.kind != TKind::TooManyLetters && fault.kind != TKind::TooManyDifferentLetters) {
     shown.start = piece.start + fault.at;
     shown.length = 1;
   }
@@ -389,7 +391,7 @@ std::string ModeTitle(TFinderMode mode) {
 
 std::vector<const TFieldSpec*> OptionFields(TFinderMode mode) {
   std::vector<const TFieldSpec*> fields;
-  if (mode == TFinderMode::Words || mode == TFinderMode::Ladder) return fields;
+  if (mode == TFinderMode::Words) return fields;
   for (const TFieldSpec& field : SearchOf(mode).fields) {
     if (field.argument || field.kind == TFieldKind::File) continue;
     if (SearchOf(mode).name == "rack" && (field.id == "reuse" || field.id == "require")) continue;

@@ -3,7 +3,8 @@
 // in the dictionary, its order) and the whole answer: of anagrams and racks
 // against a filter over all words, of phrases, on small dictionaries and
 // phrases, against a brute force over every multiset of words, and their
-// count against CountPhrases.
+// count against CountPhrases. A phrase beyond a to z, or folded, has each
+// line checked by its letters and the count against CountPhrases.
 //
 // Input: a first line of up to four fields separated by spaces, LETTERS,
 // PHRASE, a --with word and a digit string of options (--words, then
@@ -26,6 +27,7 @@
 #include "search/phrases.h"
 #include "search/rack.h"
 #include "search/variant_search.h"
+#include "search/word_letters.h"
 #include "tests/support/letter_oracles.h"
 
 namespace quorvel {
@@ -114,8 +116,70 @@ void CheckRack(TDic& dic, const std::vector<std::string>& words, const TRackQuer
   for (std::size_t i = 1; i < found.size(); ++i) Check(found[i - 1].size() >= found[i].size());
 }
 
+// The sorted keys of the letters of `text`, every other character passed
+// over, as a phrase is read: of a text that is not UTF-8, a to z alone.
+std::vector<TLetterKey> PhraseKeys(std::string_view text, bool fold) {
+  const std::string normal = NormalisedWord(text);
+  std::vector<TLetterKey> keys;
+  if (!IsUtf8(text)) {
+    for (const char c : normal) {
+      if (IsLetter(c)) keys.push_back(static_cast<TLetterKey>(c));
+    }
+    std::sort(keys.begin(), keys.end());
+    return keys;
+  }
+  for (std::size_t at = 0; at < normal.size();) {
+    const std::size_t length = LetterLength(normal, at);
+    const std::string_view letter = std::string_view(normal).substr(at, length);
+    if (IsOneLetter(letter)) keys.push_back(LetterKey(letter, fold));
+    at += length;
+  }
+  std::sort(keys.begin(), keys.end());
+  return keys;
+}
+
+// Phrases over letters beyond a to z, or folded: each line's letters are
+// the phrase's, its words the dictionary's (or --with words) in order, the
+// lines in order, and their number by words what CountPhrases gives.
+void CheckPhrasesByLetter(TDic& dic, const TPhraseQuery& query) {
+  std::set<std::string> dictionary;
+  for (const std::string& word : fuzzing::AllWords(dic)) dictionary.insert(Capitalise(word));
+  std::set<std::string> with;
+  for (const std::string& word : query.with) with.insert(Capitalise(NormalisedWord(word)));
+  const std::vector<TLetterKey> phrase = PhraseKeys(query.phrase, query.fold);
+  std::vector<std::string> found;
+  std::vector<TPhraseCount> counted;
+  ForEachPhrase(dic.Store(), query, [&](std::string_view line) {
+    const std::string text(line);
+    Check(found.empty() || found.back() < text);
+    Check(PhraseKeys(text, query.fold) == phrase);
+    const std::vector<std::string_view> lineWords = Split(line, ' ');
+    Check(std::is_sorted(lineWords.begin(), lineWords.end()));
+    Check(lineWords.size() <= query.maxWords);
+    for (const std::string_view word : lineWords) {
+      const std::string w(word);
+      Check(dictionary.count(w) == 1 || with.count(w) == 1);
+      const std::size_t letters = LetterCount(w);
+      Check(with.count(w) == 1 || (letters >= query.shortest && letters <= query.longest));
+    }
+    if (counted.size() <= lineWords.size()) counted.resize(lineWords.size() + 1);
+    ++counted[lineWords.size()];
+    found.push_back(text);
+    return found.size() < 20000;
+  });
+  if (found.size() >= 20000) return;
+  std::vector<TPhraseCount> counts = CountPhrases(dic.Store(), query);
+  counts.resize(std::max(counts.size(), counted.size()));
+  counted.resize(counts.size());
+  Check(counts == counted);
+}
+
 void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   if (PhraseQueryFault(query)) return;
+  if (query.fold || !IsAscii(query.phrase)) {
+    CheckPhrasesByLetter(dic, query);
+    return;
+  }
   TCounts left(query.phrase, false);
   for (const std::string& word : query.with) {
     const TCounts taken(word, false);
@@ -204,6 +268,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   CheckPhrases(dic, query);
   query.distinct = !query.distinct;
   query.maxWords = SIZE_MAX;
+  CheckPhrases(dic, query);
+  query.fold = true;
   CheckPhrases(dic, query);
   return 0;
 }

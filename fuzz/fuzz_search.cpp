@@ -7,8 +7,8 @@
 //
 // A dictionary with letters beyond a to z (UTF-8, or bytes that are not)
 // takes the letter-by-letter searches: their answers are checked to be
-// the dictionary's words in order, and each base word's variants against
-// the single search.
+// the dictionary's words in order, each ladder's steps to change one
+// letter, and each base word's variants against the single search.
 //
 // Input: a first line of up to five words separated by spaces, FROM, TO,
 // PATTERN, and the letters a match with PATTERN must hold and lack (missing
@@ -30,6 +30,7 @@
 #include "search/variant_index.h"
 #include "search/variant_search.h"
 #include "search/word_ladder.h"
+#include "search/word_letters.h"
 #include "search/word_pattern.h"
 #include "tests/support/check.h"
 #include "tests/support/search_oracles.h"
@@ -48,8 +49,45 @@ bool Letters(const std::string& text) {
                      [](char c) { return (c | 0x20) >= 'a' && (c | 0x20) <= 'z'; });
 }
 
+// The keys of the letters of `word`, of any character.
+std::vector<TLetterKey> KeysOf(std::string_view word, bool fold) {
+  std::vector<TLetterKey> keys;
+  for (std::size_t at = 0; at < word.size(); at += LetterLength(word, at)) {
+    keys.push_back(LetterKey(word.substr(at, LetterLength(word, at)), fold));
+  }
+  return keys;
+}
+
+// A ladder over letters beyond a to z, or folded: its ends are FROM and TO,
+// each step changes one letter, and the words between are the
+// dictionary's.
+void CheckLadderByLetter(TDic& dic, const std::vector<std::string>& words, const std::string& from,
+                         const std::string& to, bool fold) {
+  const std::vector<std::string> ladder = FindWordLadder(dic.Store(), from, to, fold);
+  if (ladder.empty()) return;
+  std::set<std::string> capitals;
+  for (const std::string& word : words) capitals.insert(Capitalise(word));
+  Check(ladder.front() == Capitalise(NormalisedWord(from)));
+  Check(ladder.back() == Capitalise(NormalisedWord(to)) || ladder.size() == 1);
+  for (std::size_t i = 1; i < ladder.size(); ++i) {
+    const std::vector<TLetterKey> before = KeysOf(ladder[i - 1], fold);
+    const std::vector<TLetterKey> after = KeysOf(ladder[i], fold);
+    Check(before.size() == after.size());
+    std::size_t changed = 0;
+    for (std::size_t k = 0; k < before.size() && k < after.size(); ++k)
+      changed += before[k] != after[k];
+    Check(changed == 1);
+    if (i + 1 < ladder.size()) Check(capitals.count(ladder[i]) == 1);
+  }
+}
+
 void CheckLadder(TDic& dic, const std::vector<std::string>& words, const std::string& from,
                  const std::string& to) {
+  CheckLadderByLetter(dic, words, from, to, true);
+  if (dic.Store().HoldsBeyondAscii() || !IsAscii(from) || !IsAscii(to)) {
+    CheckLadderByLetter(dic, words, from, to, false);
+    return;
+  }
   const std::vector<std::string> ladder = FindWordLadder(dic.Store(), from, to);
   const std::string start = Capitalise(from);
   const std::string goal = Capitalise(to);

@@ -22,23 +22,24 @@ struct TWord {
   TWordClass wordClass;
 };
 
+using phrase_parts::AlphabetOf;
 using phrase_parts::LettersLeft;
+
+constexpr int kLanesUsed = static_cast<int>(kLanes);
 
 // The words of `store` that fit `left` and are long enough, in capitals and
 // dictionary order, once each (the first entry's class); with `distinct`,
 // never a --with word.
 std::vector<TWord> Candidates(const TWordStore& store, const TPhraseQuery& query,
-                              const TLetterCounts& left, const std::vector<std::string>& with) {
-  const TLanes phrase(left);
-  const TLetterSet letters(left.Mask());
+                              const TLaneAlphabet& alphabet, const TLanes& left,
+                              const std::vector<std::string>& with) {
   std::vector<TWord> found;
-  store.Scan({'a', 'z', query.shortest, std::min(left.Total(), query.longest), left.Mask()},
-             [&](std::string_view word, std::uint8_t flags) {
-               if (!letters.Holds(word)) return;
-               const TLanes lanes(*TLetterCounts::Of(word));
-               if (!phrase.Fits(lanes)) return;
-               found.push_back({Capitalise(word), lanes, word.size(), ClassOfFlags(flags)});
-             });
+  phrase_parts::ForEachFittingWord(
+      store, query, alphabet, left,
+      [&](std::string_view word, std::uint8_t flags, const TLanes& lanes, std::uint32_t,
+          std::size_t length) {
+        found.push_back({Capitalise(word), lanes, length, ClassOfFlags(flags)});
+      });
   const auto byText = [](const TWord& a, const TWord& b) { return a.capitals < b.capitals; };
   if (!std::is_sorted(found.begin(), found.end(), byText)) {
     std::stable_sort(found.begin(), found.end(), byText);
@@ -58,8 +59,12 @@ std::vector<TWord> Candidates(const TWordStore& store, const TPhraseQuery& query
 // class 8 when the store lacks it.
 TWordClass ClassInStore(const TWordStore& store, const std::string& word) {
   TWordClass found = 0;
-  const std::uint32_t initial = std::uint32_t{1} << LetterNumber(word.front());
-  store.Scan({'a', 'z', word.size(), word.size(), initial},
+  // Capitals beyond ASCII may differ from the word's lowercase in length.
+  const bool ascii = IsAscii(word);
+  const std::uint32_t initial =
+      ascii ? std::uint32_t{1} << LetterNumber(word.front()) : kEveryInitial;
+  store.Scan({'a', 'z', ascii ? word.size() : 1,
+              ascii ? word.size() : MostBytesOfLetters(LetterCount(word)), initial},
              [&](std::string_view candidate, std::uint8_t flags) {
                if (found == 0 && Capitalise(candidate) == word) found = ClassOfFlags(flags);
              });
@@ -93,15 +98,13 @@ class TBestPhraseLister {
 
   // Lists the lines that use up `left` with at most `mostWords` dictionary
   // words, the --with words' classes being `withClasses`.
-  void Run(const TLetterCounts& left, std::size_t mostWords,
-           const std::vector<TWordClass>& withClasses) {
+  void Run(const TLanes& lanes, std::size_t mostWords, const std::vector<TWordClass>& withClasses) {
     if (remaining_ == 0) return;
     std::uint64_t weight = 1;
-    for (int letter = 0; letter < kLetters; ++letter) {
+    for (int letter = 0; letter < kLanesUsed; ++letter) {
       weights_[letter] = weight;
-      weight *= std::uint64_t{left.count[static_cast<std::size_t>(letter)]} + 1;
+      weight *= std::uint64_t{lanes.Count(letter)} + 1;
     }
-    const TLanes lanes(left);
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
       return;
@@ -109,7 +112,7 @@ class TBestPhraseLister {
     TWordClass withRarest = 0;
     for (const TWordClass c : withClasses) withRarest = std::max(withRarest, c);
     const std::uint64_t key = LettersKey(lanes);
-    const std::size_t total = left.Total();
+    const std::size_t total = lanes.Total();
     for (TWordClass level = std::max<TWordClass>(withRarest, kCommonestClass);
          level <= kRarestClass && going_; ++level) {
       // Below the --with words' rarest class, every line is of theirs.
@@ -156,7 +159,7 @@ class TBestPhraseLister {
     hasLevelClass_ = false;
     longest_ = 0;
     for (auto& step : steps_) step.clear();
-    int holders[kLetters] = {};
+    int holders[kLanesUsed] = {};
     for (std::uint32_t j = 0; j < candidates_.size(); ++j) {
       const TWord& word = candidates_[j];
       if (word.wordClass > level) continue;
@@ -164,11 +167,11 @@ class TBestPhraseLister {
       hasLevelClass_ = hasLevelClass_ || word.wordClass == level;
       longest_ = std::max(longest_, word.length);
       sameLetters_[LettersKey(word.lanes)].push_back(j);
-      for (int letter = 0; letter < kLetters; ++letter)
+      for (int letter = 0; letter < kLanesUsed; ++letter)
         holders[letter] += word.lanes.Count(letter) != 0;
     }
-    for (int letter = 0; letter < kLetters; ++letter) order_[letter] = letter;
-    std::stable_sort(order_, order_ + kLetters,
+    for (int letter = 0; letter < kLanesUsed; ++letter) order_[letter] = letter;
+    std::stable_sort(order_, order_ + kLanesUsed,
                      [&](int a, int b) { return holders[a] < holders[b]; });
     std::unordered_map<std::uint64_t, bool> grouped;  // by letters and class
     for (const std::uint32_t j : words_) {
@@ -183,7 +186,8 @@ class TBestPhraseLister {
 
   std::uint64_t LettersKey(const TLanes& lanes) const {
     std::uint64_t key = 0;
-    for (int letter = 0; letter < kLetters; ++letter) key += lanes.Count(letter) * weights_[letter];
+    for (int letter = 0; letter < kLanesUsed; ++letter)
+      key += lanes.Count(letter) * weights_[letter];
     return key;
   }
 
@@ -274,7 +278,7 @@ class TBestPhraseLister {
   const std::size_t shortest_;
   std::size_t remaining_;
   const TPhraseVisitor& visit_;
-  std::uint64_t weights_[kLetters] = {};
+  std::uint64_t weights_[kLanesUsed] = {};
   // The level: the rarest class its lines hold, and its words.
   TWordClass level_ = kCommonestClass;
   bool hasLevelClass_ = false;
@@ -282,9 +286,9 @@ class TBestPhraseLister {
   std::vector<std::uint32_t> words_;  // candidates of the level, in order
   // The level's candidates of each set of letters, by its key, in order.
   std::unordered_map<std::uint64_t, std::vector<std::uint32_t>> sameLetters_;
-  int order_[kLetters] = {};
+  int order_[kLanesUsed] = {};
   // The groups whose first letter, in order_, is each letter.
-  std::vector<TGroup> steps_[kLetters];
+  std::vector<TGroup> steps_[kLanesUsed];
   std::unordered_map<TStateKey, bool, TStateKeyHash> finishes_;
   std::vector<std::uint32_t> chosen_;
   std::string line_;
@@ -295,15 +299,17 @@ class TBestPhraseLister {
 
 void ForEachBestPhrase(const TWordStore& store, const TPhraseQuery& query, std::size_t limit,
                        const TPhraseVisitor& visit) {
-  const TLetterCounts left = LettersLeft(query);
+  const TLaneAlphabet alphabet = AlphabetOf(query);
+  const TLanes left = LettersLeft(query, alphabet);
   std::vector<std::string> with;
-  for (const std::string& word : query.with) with.push_back(Capitalise(word));
+  for (const std::string& word : query.with) with.push_back(Capitalise(NormalisedWord(word)));
   std::sort(with.begin(), with.end());
   std::vector<TWordClass> withClasses;
   for (const std::string& word : with) withClasses.push_back(ClassInStore(store, word));
   const std::size_t mostWords = std::min(query.maxWords - query.with.size(),
                                          left.Total() / std::max<std::size_t>(query.shortest, 1));
-  TBestPhraseLister lister(Candidates(store, query, left, with), with, query, limit, visit);
+  TBestPhraseLister lister(Candidates(store, query, alphabet, left, with), with, query, limit,
+                           visit);
   lister.Run(left, mostWords, withClasses);
 }
 

@@ -1,5 +1,7 @@
 #include "search/letter_counts.h"
 
+#include <algorithm>
+
 #include "engine/letters.h"
 
 namespace quorvel {
@@ -70,7 +72,8 @@ bool TRackLetters::MakesWord(std::string_view word) const {
   return allowed_.Holds(word) && Makes(*TLetterCounts::Of(word));
 }
 
-TLetterSet::TLetterSet(std::uint32_t mask) {
+TLetterSet::TLetterSet(std::uint32_t mask, bool beyondAscii) {
+  if (beyondAscii) std::fill(holds_.begin() + 0x80, holds_.end(), true);
   for (int letter = 0; letter < kLetters; ++letter) {
     if (((mask >> letter) & 1) == 0) continue;
     holds_['a' + letter] = true;

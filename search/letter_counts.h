@@ -44,8 +44,9 @@ std::optional<std::uint32_t> LetterMaskOf(std::string_view word);
 // first byte that is not one of them, before anything is counted.
 class TLetterSet {
  public:
-  // The letters of `mask` (a at bit 0), in either case.
-  explicit TLetterSet(std::uint32_t mask);
+  // The letters of `mask` (a at bit 0), in either case; with `beyondAscii`,
+  // every byte of 0x80 and above too, of which letters of UTF-8 are made.
+  explicit TLetterSet(std::uint32_t mask, bool beyondAscii = false);
   // Whether `word` is not empty and holds these letters alone.
   bool Holds(std::string_view word) const {
     for (const char c : word) {

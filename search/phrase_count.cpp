@@ -29,21 +29,21 @@ using TCounts = std::vector<TPhraseCount>;
 // the fewest to combine, about (its holders) ^ (its count left).
 class TPhraseCounter {
  public:
-  TPhraseCounter(const std::vector<TCandidate>& candidates, const TLetterCounts& left,
-                 std::size_t mostWords, bool distinct, const TCountWait& wait)
+  TPhraseCounter(const TCandidates& candidates, const TLanes& left, std::size_t mostWords,
+                 bool distinct, const TCountWait& wait)
       : mostWords_(mostWords), distinct_(distinct), keys_(left), wait_(wait) {
-    for (const TCandidate& word : candidates) {
-      for (int letter = 0; letter < kLetters; ++letter) {
+    for (const TCandidate& word : candidates.words) {
+      for (int letter = 0; letter < static_cast<int>(kLanes); ++letter) {
         if (((word.mask >> letter) & 1) != 0) {
-          holders_[letter].push_back({word.lanes, keys_.Of(word.lanes), word.length});
+          holders_[letter].push_back({word.lanes, word.key, word.length});
         }
       }
-      longest_ = std::max(longest_, word.length);
-      shortest_ = std::min(shortest_, word.length);
-      wordKeys_.push_back(keys_.Of(word.lanes));
+      longest_ = std::max<std::size_t>(longest_, word.length);
+      shortest_ = std::min<std::size_t>(shortest_, word.length);
+      wordKeys_.push_back(word.key);
     }
     std::sort(wordKeys_.begin(), wordKeys_.end());
-    for (int letter = 0; letter < kLetters; ++letter) {
+    for (int letter = 0; letter < static_cast<int>(kLanes); ++letter) {
       weight_[letter] = std::log(static_cast<double>(holders_[letter].size()) + 1);
     }
   }
@@ -91,7 +91,7 @@ class TPhraseCounter {
     if (distinct_) {
       int letter = -1;
       double cost = 0;
-      for (int i = 0; i < kLetters; ++i) {
+      for (int i = 0; i < static_cast<int>(kLanes); ++i) {
         const unsigned count = left.Count(i);
         if (count == 0) continue;
         if (letter < 0 || count * weight_[i] < cost) {
@@ -118,7 +118,7 @@ class TPhraseCounter {
                    bool root) {
     const std::size_t words = counts.size() - 1;
     int letter = -1;
-    for (int i = 0; i < kLetters; ++i) {
+    for (int i = 0; i < static_cast<int>(kLanes); ++i) {
       if (left.Count(i) == 0) continue;
       if (letter < 0 || holders_[i].size() < holders_[letter].size()) letter = i;
     }
@@ -282,8 +282,8 @@ class TPhraseCounter {
   std::size_t shortest_ = kLongestPhrase;
   // The candidates that hold each letter, in order, and the log of their
   // number plus 1.
-  std::vector<TWord> holders_[kLetters];
-  double weight_[kLetters];
+  std::vector<TWord> holders_[kLanes];
+  double weight_[kLanes];
   std::vector<std::uint64_t> wordKeys_;  // of every candidate's letters, sorted
   TPhraseCount oneWord_[2];              // the count of one word, as the memo keeps it
   TMemo memo_;
@@ -296,10 +296,12 @@ class TPhraseCounter {
 
 std::vector<TPhraseCount> CountPhrases(const TWordStore& store, const TPhraseQuery& query,
                                        const TCountWait& wait) {
-  const TLetterCounts left = LettersLeft(query);
+  const TLaneAlphabet alphabet = AlphabetOf(query);
+  const TLanes left = LettersLeft(query, alphabet);
   const std::size_t mostWords = MostWords(query, left);
-  TPhraseCounter counter(Candidates(store, query, left), left, mostWords, query.distinct, wait);
-  const std::vector<TPhraseCount> counts = counter.Count(TLanes(left), left.Total());
+  TPhraseCounter counter(Candidates(store, query, alphabet, left), left, mostWords, query.distinct,
+                         wait);
+  const std::vector<TPhraseCount> counts = counter.Count(left, left.Total());
   // Entry k of the dictionary words' counts is a line of k + |with| words.
   std::vector<TPhraseCount> lines(query.with.size() + counts.size());
   for (std::size_t k = 0; k < counts.size(); ++k) lines[k + query.with.size()] = counts[k];

@@ -6,6 +6,7 @@
 #include "engine/letters.h"
 #include "search/best_phrases.h"
 #include "search/letter_counts.h"
+#include "search/letter_lanes.h"
 #include "search/phrases.h"
 #include "search/search_table.h"
 
@@ -22,16 +23,23 @@ TQueryFault WithFault(TKind kind, std::size_t value, const std::string& word) {
 
 // The fault of the `with` words: not letters, or letters the phrase lacks
 // once the words before have taken theirs.
-std::optional<TQueryFault> WithWordsFault(const TPhraseQuery& query) {
-  TLetterCounts left = TRackLetters(query.phrase).letters;
+std::optional<TQueryFault> WithWordsFault(const TPhraseQuery& query,
+                                          const TLaneAlphabet& alphabet) {
+  TLanes left;
+  std::size_t letters = 0;
+  alphabet.CountText(query.phrase, left, letters);
   for (std::size_t i = 0; i < query.with.size(); ++i) {
     const std::string& word = query.with[i];
-    if (FirstNonLetterAToZ(word, false) || word.empty()) {
+    if (word.empty() || !IsUtf8(word) || FirstNonLetter(word, false)) {
       return WithFault(TKind::NotMadeOfLetters, i, word);
     }
-    const TLetterCounts counts = *TLetterCounts::Of(word);
-    if (left.Lacking(counts) > 0) return WithFault(TKind::LacksLetters, i, word);
-    for (std::size_t k = 0; k < left.count.size(); ++k) left.count[k] -= counts.count[k];
+    TLanes lanes;
+    std::uint32_t mask = 0;
+    if (!alphabet.CountWord(NormalisedWord(word), kLongestPhrase, lanes, mask, letters) ||
+        !left.Fits(lanes)) {
+      return WithFault(TKind::LacksLetters, i, word);
+    }
+    left = left.Minus(lanes);
   }
   return std::nullopt;
 }
@@ -39,7 +47,7 @@ std::optional<TQueryFault> WithWordsFault(const TPhraseQuery& query) {
 // A `with` word given twice, in capitals, where each word may come once.
 std::optional<TQueryFault> TwiceFault(const TPhraseQuery& query) {
   std::vector<std::string> with;
-  for (const std::string& word : query.with) with.push_back(Capitalise(word));
+  for (const std::string& word : query.with) with.push_back(Capitalise(NormalisedWord(word)));
   std::sort(with.begin(), with.end());
   const auto twice = std::adjacent_find(with.begin(), with.end());
   if (twice == with.end()) return std::nullopt;
@@ -58,6 +66,7 @@ TPhraseQuery PhraseQueryOf(const TQuery& query) {
   if (query["max-length"].given) phrase.longest = query["max-length"].number;
   phrase.with = query["with"].texts;
   phrase.distinct = query["distinct"].flag;
+  phrase.fold = query["fold"].flag;
   return phrase;
 }
 
@@ -78,7 +87,10 @@ void PassCounts(const std::vector<TPhraseCount>& counts, TAnswerSink& sink) {
 }  // namespace
 
 std::optional<TQueryFault> PhraseQueryFault(const TPhraseQuery& query) {
-  const std::size_t letters = TRackLetters(query.phrase).letters.Total();
+  const TLaneAlphabet alphabet(query.phrase, query.fold);
+  TLanes lanes;
+  std::size_t letters = 0;
+  alphabet.CountText(query.phrase, lanes, letters);
   if (letters == 0) return TQueryFault{.kind = TKind::NoLetters, .field = "phrase"};
   if (letters > kLongestPhrase) {
     TQueryFault fault{.kind = TKind::TooManyLetters, .field = "phrase"};
@@ -86,7 +98,13 @@ std::optional<TQueryFault> PhraseQueryFault(const TPhraseQuery& query) {
     fault.limit = kLongestPhrase;
     return fault;
   }
-  if (auto fault = WithWordsFault(query)) return fault;
+  if (alphabet.Size() > kLanes) {
+    TQueryFault fault{.kind = TKind::TooManyDifferentLetters, .field = "phrase"};
+    fault.count = alphabet.Size();
+    fault.limit = kLanes;
+    return fault;
+  }
+  if (auto fault = WithWordsFault(query, alphabet)) return fault;
   if (query.longest < query.shortest) {
     TQueryFault fault{.kind = TKind::LessThan, .field = "max-length", .other = "min-length"};
     fault.count = query.longest;

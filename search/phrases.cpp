@@ -1,6 +1,7 @@
 #include "search/phrases.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -35,9 +36,8 @@ using namespace phrase_parts;
 // the line, the words that fit the letters left there.
 class TPhraseLister {
  public:
-  TPhraseLister(std::vector<TCandidate> candidates, std::vector<std::string> with,
-                const TLetterCounts& left, const TPhraseQuery& query, const TPhraseVisitor& visit,
-                const TPhraseWait& wait)
+  TPhraseLister(TCandidates candidates, std::vector<std::string> with, const TLanes& left,
+                const TPhraseQuery& query, const TPhraseVisitor& visit, const TPhraseWait& wait)
       : candidates_(std::move(candidates)),
         with_(std::move(with)),
         distinct_(query.distinct),
@@ -49,13 +49,6 @@ class TPhraseLister {
       mostWords_.push_back(total / shortest_);
     }
     const auto count = static_cast<std::uint32_t>(candidates_.size());
-    letterKeys_.reserve(count);
-    fitting_.reserve(count);
-    for (std::uint32_t j = 0; j < count; ++j) {
-      letterKeys_.push_back(keys_.Of(candidates_[j].lanes));
-      fitting_.push_back({candidates_[j].lanes, candidates_[j].mask,
-                          static_cast<std::uint32_t>(candidates_[j].length)});
-    }
     // The candidates of each set of letters, chained in order from the
     // first, which a table open to probing finds by the letters' key.
     std::size_t heads = 2;
@@ -63,8 +56,9 @@ class TPhraseLister {
     heads_.assign(heads, {0, kNone});
     nextSame_.assign(count, kNone);
     for (std::uint32_t j = count; j-- > 0;) {
-      THead& head = HeadOf(letterKeys_[j]);
-      head.key = letterKeys_[j] + 1;
+      const std::uint64_t key = candidates_.words[j].key;
+      THead& head = HeadOf(key);
+      head.key = key + 1;
       nextSame_[j] = head.first;
       head.first = j;
     }
@@ -72,8 +66,7 @@ class TPhraseLister {
 
   // Lists every line of the letters `left` with at most `mostWords`
   // dictionary words.
-  void Run(const TLetterCounts& left, std::size_t mostWords) {
-    const TLanes lanes(left);
+  void Run(const TLanes& lanes, std::size_t mostWords) {
     if (lanes.Empty()) {
       if (!with_.empty()) Emit();
       return;
@@ -83,7 +76,7 @@ class TPhraseLister {
     live_.resize(mostWords + 1);
     std::vector<std::uint32_t> all(candidates_.size());
     for (std::uint32_t j = 0; j < all.size(); ++j) all[j] = j;
-    Walk(lanes, keys_.Of(lanes), left.Total(), mostWords, 0, all, 0);
+    Walk(lanes, keys_.Of(lanes), lanes.Total(), mostWords, 0, all, 0);
   }
 
  private:
@@ -132,7 +125,7 @@ class TPhraseLister {
     std::uint32_t covered = 0;
     std::size_t longest = 0;
     for (const std::uint32_t j : fitting) {
-      const TFitting& word = fitting_[j];
+      const TCandidate& word = candidates_.words[j];
       if (!left.Fits(word.lanes)) continue;
       fits.push_back(j);
       covered |= word.mask;
@@ -170,7 +163,7 @@ class TPhraseLister {
   void WalkWord(const TLanes& left, std::uint64_t letters, std::size_t total, std::size_t words,
                 std::size_t i, std::size_t depth, std::vector<TEdge>& live, bool& whole) {
     const std::uint32_t j = fits_[depth][i];
-    const TFitting& word = fitting_[j];
+    const TCandidate& word = candidates_.words[j];
     const std::size_t restTotal = total - word.length;
     const std::uint32_t next = distinct_ ? j + 1 : j;
     TEdge edge{j, 0, kEnd};
@@ -178,7 +171,7 @@ class TPhraseLister {
     if (restTotal != 0) {
       const std::size_t restWords = std::min(words - 1, mostWords_[restTotal]);
       if (restWords == 0) return;
-      const std::uint64_t restLetters = letters - letterKeys_[j];
+      const std::uint64_t restLetters = letters - word.key;
       if (restWords == 1) {
         edge = {j, FirstOf(restLetters, next), kLast};
         if (edge.begin == kNone) return;
@@ -233,12 +226,9 @@ class TPhraseLister {
   // meanwhile, so the store stays as it is.
   void WalkKnown(const TRange& range) {
     Work(range.end - range.begin);
-    const std::size_t size = line_.size();
     const TEdge* const end = known_.Edges(range.end);
     for (const TEdge* edge = known_.Edges(range.begin); edge != end && going_; ++edge) {
-      if (!with_.empty()) chosen_.push_back(edge->word);
-      if (size != 0) line_ += ' ';
-      line_ += candidates_[edge->word].capitals;
+      const std::size_t size = Push(edge->word);
       Follow(*edge);
       Pop(size);
     }
@@ -258,20 +248,30 @@ class TPhraseLister {
   // Puts candidate `j` next in the line, and takes it out again. (Emit
   // needs the words chosen only with --with words.)
   // Push returns the line's size before, which Pop takes.
-  std::size_t Push(std::uint32_t j) {
-    const std::size_t size = line_.size();
+  QUORVEL_ALWAYS_INLINE std::size_t Push(std::uint32_t j) {
+    const std::size_t size = lineSize_;
     if (!with_.empty()) chosen_.push_back(j);
-    if (size != 0) line_ += ' ';
-    line_ += candidates_[j].capitals;
+    const char* const text = candidates_.texts.data() + candidates_.textAt[j];
+    const std::size_t length = candidates_.textAt[j + 1] - candidates_.textAt[j];
+    // Most words fit one copy of a fixed size, which takes no call; the
+    // bytes copied past the word are overwritten or never shown.
+    static_assert(kCopy <= TCandidates::kTextPadding);
+    if (length <= kCopy) {
+      std::memcpy(line_.data() + size, text, kCopy);
+    } else {
+      std::memcpy(line_.data() + size, text, length);
+    }
+    lineSize_ = size + length;
     return size;
   }
   void Pop(std::size_t size) {
     if (!with_.empty()) chosen_.pop_back();
-    line_.resize(size);
+    lineSize_ = size;
   }
   void Print() {
     if (with_.empty()) {
-      going_ = visit_(line_);
+      // Past the blank before the first word.
+      going_ = visit_(std::string_view(line_.data() + 1, lineSize_ - 1));
     } else {
       Emit();
     }
@@ -298,11 +298,8 @@ class TPhraseLister {
   // The lines that end with candidate `first` or one of the same letters
   // after it; true when there are any.
   bool LastWord(std::uint32_t first) {
-    const std::size_t size = line_.size();
     for (std::uint32_t j = first; j != kNone && going_; j = nextSame_[j]) {
-      if (!with_.empty()) chosen_.push_back(j);
-      if (size != 0) line_ += ' ';
-      line_ += candidates_[j].capitals;
+      const std::size_t size = Push(j);
       Print();
       Pop(size);
     }
@@ -326,13 +323,14 @@ class TPhraseLister {
     line.clear();
     std::size_t with = 0;
     for (std::size_t i = 0; i <= chosen_.size(); ++i) {
-      const std::string* word = i < chosen_.size() ? &candidates_[chosen_[i]].capitals : nullptr;
-      while (with < with_.size() && (word == nullptr || with_[with] < *word)) Append(with_[with++]);
-      if (word != nullptr) Append(*word);
+      const bool last = i == chosen_.size();
+      const std::string_view word = last ? std::string_view() : candidates_.Capitals(chosen_[i]);
+      while (with < with_.size() && (last || with_[with] < word)) Append(with_[with++]);
+      if (!last) Append(word);
     }
     going_ = visit_(line);
   }
-  void Append(const std::string& word) {
+  void Append(std::string_view word) {
     if (!withLine_.empty()) withLine_ += ' ';
     withLine_ += word;
   }
@@ -426,7 +424,7 @@ class TPhraseLister {
     std::size_t generation_ = 0;
   };
 
-  const std::vector<TCandidate> candidates_;
+  const TCandidates candidates_;
   const std::vector<std::string> with_;
   const bool distinct_;
   const std::size_t shortest_;
@@ -436,22 +434,20 @@ class TPhraseLister {
   const TLettersKeys keys_;
   const TPhraseVisitor& visit_;
   const TPhraseWait& wait_;
-  std::vector<std::uint64_t> letterKeys_;  // of each candidate
-  // What the walk tests of each candidate, close together.
-  struct TFitting {
-    TLanes lanes;
-    std::uint32_t mask;
-    std::uint32_t length;
-  };
-  std::vector<TFitting> fitting_;
   // Where the candidates of each set of letters begin (see the constructor).
-  std::vector<THead> heads_;
+  THugePageVector<THead> heads_;
   std::vector<std::uint32_t> nextSame_;  // the next candidate of the same letters
   TKnownStates known_;
   std::vector<std::vector<std::uint32_t>> fits_;  // per depth
   std::vector<std::vector<TEdge>> live_;          // per depth
   std::vector<std::uint32_t> chosen_;
-  std::string line_;      // the chosen words, as Walk goes
+  // What Push copies of a candidate's text at least: most are shorter.
+  static constexpr std::size_t kCopy = 32;
+  // The chosen words as Walk goes, each with its blank before it: at most
+  // kLongestPhrase letters and as many blanks, and room for Push to copy
+  // kCopy bytes after them.
+  std::array<char, 2 * kLongestPhrase + kCopy> line_{};
+  std::size_t lineSize_ = 0;
   std::string withLine_;  // the chosen words and the --with words
   std::size_t work_ = 0;
   bool going_ = true;
@@ -461,9 +457,10 @@ class TPhraseLister {
 
 void ForEachPhrase(const TWordStore& store, const TPhraseQuery& query, const TPhraseVisitor& visit,
                    const TPhraseWait& wait) {
-  const TLetterCounts left = LettersLeft(query);
-  TPhraseLister lister(Candidates(store, query, left), WithCapitals(query), left, query, visit,
-                       wait);
+  const TLaneAlphabet alphabet = AlphabetOf(query);
+  const TLanes left = LettersLeft(query, alphabet);
+  TPhraseLister lister(Candidates(store, query, alphabet, left), WithCapitals(query), left, query,
+                       visit, wait);
   lister.Run(left, MostWords(query, left));
 }
 

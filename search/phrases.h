@@ -19,11 +19,12 @@ namespace quorvel {
 class TWordStore;
 
 // The most letters a phrase may hold: the searches keep a letter's count in
-// 7 bits.
+// 7 bits. It may hold at most kLanes (32) different letters.
 inline constexpr std::size_t kLongestPhrase = 64;
 
 struct TPhraseQuery {
-  // Only its letters count, in either case; every other byte is ignored.
+  // Only its letters count, in either case: a to z and, in UTF-8, every
+  // letter of Unicode's; every other character is ignored.
   std::string phrase;
   // The most words in a line, --with words included.
   std::size_t maxWords = SIZE_MAX;
@@ -37,6 +38,8 @@ struct TPhraseQuery {
   bool distinct = false;
   // The longest dictionary word to use.
   std::size_t longest = SIZE_MAX;
+  // Letters compared by their base letters: é, è and e are one.
+  bool fold = false;
 };
 
 // What makes `query` unusable, or nothing when the searches can take it: a

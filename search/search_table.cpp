@@ -122,6 +122,7 @@ constexpr TFieldSpec kLadderFields[] = {
      .argument = true,
      .required = true,
      .help = "The last word, of FROM's length"},
+    kFoldField,
     kRanksField,
     kCommonField,
 };
@@ -324,6 +325,7 @@ constexpr TFieldSpec kPhrasesFields[] = {
                "so this answers at once for a phrase whose full listing would take\n"
                "hours. It combines with *--common*, *--words*, *--min-length*,\n"
                "*--with* and *--distinct*, not with *--count*."},
+    kFoldField,
     kRanksField,
     kCommonField,
     kRankedField,
@@ -453,16 +455,17 @@ constexpr TSearchSpec kSearches[] = {
     {.name = "ladder",
      .title = "Word ladder",
      .summary = "Print the shortest ladder from FROM to TO, one word a line in capitals:\n"
-                "each word differs from the one before in exactly one position, and every\n"
+                "each word differs from the one before in exactly one letter, and every\n"
                 "word between FROM and TO is a dictionary word. Of several, the first in\n"
                 "dictionary order. Exit code 1 when there is none:",
      .manual = "Print the shortest word ladder from _FROM_ to _TO_, one word a line in\n"
                "capitals, both ends included: each word differs from the one before it in\n"
-               "exactly one position (compared in capitals), and every word between the\n"
-               "ends is a dictionary word; the ends need not be. Of several shortest\n"
-               "ladders, the one that comes first comparing word by word in dictionary\n"
-               "order. _FROM_ equal to _TO_ prints that word alone. The two words must\n"
-               "have the same length, from 1 to 255 characters. Without a ladder it says\n"
+               "exactly one letter (case aside; *é* is one letter, and with *--fold* it is\n"
+               "*e*), and every word between the ends is a dictionary word; the ends need\n"
+               "not be. Of several shortest ladders, the one that comes first comparing\n"
+               "word by word in dictionary order. _FROM_ equal to _TO_ prints that word\n"
+               "alone. The two words must have the same number of letters, from 1 to 255\n"
+               "characters. Without a ladder it says\n"
                "\"quorvel-cli: no ladder from _FROM_ to _TO_\" and exits with 1.",
      .fields = kLadderFields,
      .examples = kLadderExamples,
@@ -539,7 +542,9 @@ constexpr TSearchSpec kSearches[] = {
                 "--limit, | head or Ctrl-C):",
      .manual = "Print every multiset of dictionary words whose letters, taken\n"
                "together, are exactly the letters of _PHRASE_: its arguments joined,\n"
-               "of which only the letters count (at most 64). A word may appear more\n"
+               "of which only the letters count (at most 64, of at most 32 different\n"
+               "letters; *é* is one letter, and with *--fold* it is *e*, so that\n"
+               "*--fold eleve* gives ÉLÈVE). A word may appear more\n"
                "than once. Each multiset comes once, as its words in capitals and\n"
                "dictionary order joined by single spaces, and the lines come in\n"
                "dictionary order, comparing word by word. Each line is printed as soon\n"

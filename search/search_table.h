@@ -126,15 +126,16 @@ struct TQueryFault {
     Reversed,          // `field` comes after `other`: the range is empty
     NoLetters,         // the phrase holds no letter
     TooManyLetters,    // the phrase holds `count` letters, more than `limit`
-    NotMadeOfLetters,  // `piece`, a value of `field`, is not letters alone
-    LacksLetters,      // the phrase lacks letters of `piece`, a value of `field`
-    TooManyValues,     // `count` values of `field`, more than `limit` (`other`)
-    GivenTwice,        // `piece` is given twice in `field`, which `other` forbids
-    LessThan,          // the number of `field` is less than that of `other`
-    OutOfRange,        // `count`, the number of `field`, lies outside its range
-    NoAnswer,          // the search ran and found nothing where it must (a ladder)
-    Excludes,          // `field` cannot go with `other`
-    NeedsClasses,      // `field` needs word classes, which the dictionary lacks (see --ranks)
+    TooManyDifferentLetters,  // the phrase holds `count` different letters, more than `limit`
+    NotMadeOfLetters,         // `piece`, a value of `field`, is not letters alone
+    LacksLetters,             // the phrase lacks letters of `piece`, a value of `field`
+    TooManyValues,            // `count` values of `field`, more than `limit` (`other`)
+    GivenTwice,               // `piece` is given twice in `field`, which `other` forbids
+    LessThan,                 // the number of `field` is less than that of `other`
+    OutOfRange,               // `count`, the number of `field`, lies outside its range
+    NoAnswer,                 // the search ran and found nothing where it must (a ladder)
+    Excludes,                 // `field` cannot go with `other`
+    NeedsClasses,  // `field` needs word classes, which the dictionary lacks (see --ranks)
   };
   TKind kind = TKind::Empty;
   std::string_view field{};  // the field at fault (its id); empty: the query

@@ -69,7 +69,10 @@ void TWordsOfOneLength::Grow() {
 }
 
 std::uint32_t TWordsOfOneLength::Add(std::string_view word) {
-  const std::string capitals = Capitalise(word);
+  return AddCapitals(Capitalise(word));
+}
+
+std::uint32_t TWordsOfOneLength::AddCapitals(std::string_view capitals) {
   const std::uint64_t hash = Hash(capitals);
   const auto same = [&](std::uint32_t id) { return Capitals(id) == capitals; };
   std::size_t at = Find(slots_, hash, same);

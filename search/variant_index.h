@@ -36,6 +36,10 @@ class TWordsOfOneLength {
   // Adds `word`, which must be of the length given at construction, and returns the id of its
   // capitals: a new one, or the one an earlier word with the same capitals got.
   std::uint32_t Add(std::string_view word);
+  // The same for a word already in capitals, or for any string of bytes of
+  // that length that stands for a word: one byte a letter, compared as it
+  // is.
+  std::uint32_t AddCapitals(std::string_view capitals);
 
   // The capitals of word `id`; valid until the next Add.
   std::string_view Capitals(std::uint32_t id) const {

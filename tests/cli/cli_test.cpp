@@ -241,7 +241,7 @@ TEST(Cli, UsageErrorsExitTwoWithTheirMessage) {
       {{"phrases", "-d", dic, "--with", "cat", "dog"},
        "phrases: the phrase lacks letters of the --with word 'cat'"},
       {{"phrases", "-d", dic, "--with", "c-t", "cat"},
-       "phrases: the --with word 'c-t' is not made of letters a to z alone"},
+       "phrases: the --with word 'c-t' is not made of letters alone"},
       {{"phrases", "-d", dic, "--words", "1", "--with", "a", "--with", "t", "cat"},
        "phrases: 2 --with words are more than --words 1"},
       {{"phrases", "-d", dic, "--distinct", "--with", "a", "--with", "A", "aab"},

@@ -375,8 +375,8 @@ TEST(FinderModes, OptionsAreTheSearchFieldsTheQueryTextDoesNotGive) {
   EXPECT_EQ(ids(TFinderMode::Rack), (V{"min", "fold"}));
   EXPECT_EQ(ids(TFinderMode::SpellingBee), (V{"min", "fold"}));
   EXPECT_EQ(ids(TFinderMode::Phrases),
-            (V{"words", "min-length", "max-length", "limit", "with", "distinct", "count"}));
-  EXPECT_EQ(ids(TFinderMode::Ladder), V{});
+            (V{"words", "min-length", "max-length", "limit", "with", "distinct", "count", "fold"}));
+  EXPECT_EQ(ids(TFinderMode::Ladder), V{"fold"});
   EXPECT_EQ(ids(TFinderMode::Words), V{});
   EXPECT_EQ(
       OptionDefault(TFinderMode::SpellingBee, *SearchOf(TFinderMode::SpellingBee).Field("min")),

@@ -1,6 +1,7 @@
 // Anagrams and racks on small dictionaries with ties, repeats, blanks, words
 // of other bytes, and on the empty and one-word dictionaries.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "dictionary/UDict.h"
 #include "search/anagram.h"
 #include "search/letter_counts.h"
+#include "search/letter_lanes.h"
 #include "search/rack.h"
 #include "tests/support/dictionaries.h"
 
@@ -34,6 +36,43 @@ TEST(LetterCounts, ReadWordsOfLettersAlone) {
   EXPECT_EQ(FirstNonLetter("ab?c", true), std::nullopt);
   EXPECT_EQ(FirstNonLetter("ab?c", false), '?');
   EXPECT_EQ(FirstNonLetter("ab c", true), ' ');
+}
+
+TEST(LetterBudget, TakesTheWordsItsLettersMake) {
+  const TLetterBudget budget(*TLetterCounts::Of("aabz"));
+  struct TCase {
+    std::string word;
+    std::optional<TLetterCounts> expected;
+  } const cases[] = {
+      {"ab", TLetterCounts::Of("ab")},
+      {"BaA", TLetterCounts::Of("aab")},
+      {"zaba", TLetterCounts::Of("aabz")},
+      {"aaa", std::nullopt},  // a letter more often than the budget holds it
+      {"abc", std::nullopt},  // a letter it lacks
+      {"ab1", std::nullopt},
+      {"a b", std::nullopt},
+      {"a\xE1", std::nullopt},
+      {"`", std::nullopt},
+      {"{", std::nullopt},
+      {"@", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const TCase& c : cases) {
+    SCOPED_TRACE(c.word);
+    const std::optional<TLanes> lanes = budget.Within(c.word);
+    ASSERT_EQ(lanes.has_value(), c.expected.has_value());
+    if (!lanes) continue;
+    for (int letter = 0; letter < kLetters; ++letter) {
+      EXPECT_EQ(lanes->Count(letter), c.expected->count[static_cast<std::size_t>(letter)])
+          << letter;
+    }
+  }
+  // Counts up to the most a letter can hold, and one past them.
+  TLetterCounts most;
+  most.count[0] = 255;
+  const TLetterBudget full(most);
+  EXPECT_EQ(full.Within(std::string(255, 'a'))->Count(0), 255u);
+  EXPECT_FALSE(full.Within(std::string(256, 'a')));
 }
 
 TEST(Anagram, ListsTheWordsOfExactlyTheseLetters) {

@@ -4,6 +4,7 @@
 // Debian's word lists.
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,9 +12,12 @@
 
 #include "engine/word_store.h"
 #include "search/anagram.h"
+#include "search/best_phrases.h"
+#include "search/phrases.h"
 #include "search/rack.h"
 #include "search/variant_index.h"
 #include "search/variant_search.h"
+#include "search/word_ladder.h"
 #include "search/word_letters.h"
 #include "search/word_pattern.h"
 
@@ -132,6 +136,119 @@ TEST(LettersBeyondAsciiLetterTools, MultisetsOfLetters) {
   rack.required = "";
   rack.fold = true;
   EXPECT_EQ(FindRackWords(swedish, rack), (Words{"ÄRA", "ÅRA", "AR", "RA", "ÅR"}));
+}
+
+TEST(LettersBeyondAsciiLadder, StepsChangeOneLetter) {
+  const TWordStore french = StoreOf({"mare", "mère", "père", "pire"});
+  const TWordStore german = StoreOf({"fuss", "fuß", "mus", "muß"});
+  const TWordStore polish = StoreOf({"lodz", "łodz", "łódz", "łódź"});
+  const struct {
+    const TWordStore* store;
+    std::string from, to;
+    bool fold;
+    Words ladder;
+  } cases[] = {
+      // By bytes mère (5) is no step from mare (4): there was no ladder.
+      {&french, "mare", "pire", false, {"MARE", "MÈRE", "PÈRE", "PIRE"}},
+      {&french, "MARE", "Pire", false, {"MARE", "MÈRE", "PÈRE", "PIRE"}},
+      // Folded, mere is mère, one letter from père.
+      {&french, "mere", "pire", false, {"MERE", "MÈRE", "PÈRE", "PIRE"}},
+      {&french, "mere", "pire", true, {"MERE", "PÈRE", "PIRE"}},
+      {&french, "mère", "mere", true, {"MÈRE"}},
+      {&french, "mère", "mare", false, {"MÈRE", "MARE"}},
+      // By bytes fuß (4) and mus (3) differ in length.
+      {&german, "fuß", "mus", false, {"FUß", "MUß", "MUS"}},
+      {&german, "fuss", "muß", false, {}},
+      // Typed in NFD, ó and ź are one letter each, as the list's.
+      {&polish,
+       "lodz",
+       "\xC5\x82o\xCC\x81"
+       "dz\xCC\x81",
+       false,
+       {"LODZ", "ŁODZ", "ŁÓDZ", "ŁÓDŹ"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindWordLadder(*c.store, c.from, c.to, c.fold), c.ladder)
+        << c.from << " to " << c.to << (c.fold ? " --fold" : "");
+  }
+}
+
+TEST(LettersBeyondAsciiPhrases, LettersCountedOverThePhrasesAlphabet) {
+  const TWordStore french = StoreOf(kFrench);
+  const TWordStore german = StoreOf(kGerman);
+  const TWordStore swedish = StoreOf({"a", "ar", "r", "ra", "år", "åra", "ära"});
+  const auto query = [](std::string phrase, Words with = {}, bool fold = false) {
+    TPhraseQuery q;
+    q.phrase = std::move(phrase);
+    q.with = std::move(with);
+    q.fold = fold;
+    return q;
+  };
+  const struct {
+    const TWordStore* store;
+    TPhraseQuery query;
+    Words lines;
+  } cases[] = {
+      // By bytes the phrase was "ra", and its lines A R, AR and RA.
+      {&swedish, query("åra"), {"A ÅR", "ÅRA"}},
+      {&swedish,
+       query("a\xCC\x8A"
+             "ra"),
+       {"A ÅR", "ÅRA"}},
+      {&swedish, query("ÅR, A!"), {"A ÅR", "ÅRA"}},
+      {&swedish, query("ära"), {"ÄRA"}},
+      {&swedish, query("åra", {}, true), {"A A R", "A AR", "A RA", "A ÅR", "ÄRA", "ÅRA"}},
+      {&french, query("œufs été"), {"ÉTÉ ŒUFS"}},
+      {&french, query("ete", {}, true), {"ETE", "TEE", "TÉE", "ÉTÉ"}},
+      {&french, query("étéêtre", {"été"}), {"ÉTÉ ÊTRE"}},
+      {&german, query("größe maße", {"Maße"}), {"GRÖßE MAßE"}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(FindPhrases(*c.store, c.query), c.lines)
+        << c.query.phrase << (c.query.fold ? " --fold" : "");
+  }
+  EXPECT_EQ(CountPhrases(swedish, query("åra")), (std::vector<TPhraseCount>{0, 1, 1, 0}));
+  EXPECT_EQ(FindBestPhrases(swedish, query("åra"), 5), (Words{"ÅRA", "A ÅR"}));
+}
+
+TEST(LettersBeyondAsciiPhrases, LimitsCountLetters) {
+  const auto fault = [](std::string phrase, Words with = {}) {
+    TPhraseQuery q;
+    q.phrase = std::move(phrase);
+    q.with = std::move(with);
+    return PhraseQueryFault(q);
+  };
+  std::string polish;
+  for (int i = 0; i < 64; ++i) polish += "ł";
+  // 128 bytes, but 64 letters.
+  EXPECT_FALSE(fault(polish));
+  ASSERT_TRUE(fault(polish + "ł"));
+  EXPECT_EQ(fault(polish + "ł")->kind, TQueryFault::TKind::TooManyLetters);
+  EXPECT_EQ(fault(polish + "ł")->count, 65u);
+  // Each letter has a lane, of which there are 32.
+  const std::string different = "abcdefghijklmnopqrstuvwxyzàâçéèêëîïôûùüÿœæ";
+  ASSERT_TRUE(fault(different));
+  EXPECT_EQ(fault(different)->kind, TQueryFault::TKind::TooManyDifferentLetters);
+  EXPECT_FALSE(fault("ąćęłńóśźż"));
+  using enum TQueryFault::TKind;
+  const struct {
+    std::string with;
+    std::optional<TQueryFault::TKind> kind;
+  } withFaults[] = {
+      {"łódź", std::nullopt},
+      {"ŁÓD", std::nullopt},
+      {"ło\xCC\x81", std::nullopt},
+      {"łod", LacksLetters},
+      {"łódźł", LacksLetters},
+      {"ł-d", NotMadeOfLetters},
+      {"\xB3"
+       "d",
+       NotMadeOfLetters},
+  };
+  for (const auto& c : withFaults) {
+    const std::optional<TQueryFault> found = fault("łódź", {c.with});
+    EXPECT_EQ(found ? std::optional(found->kind) : std::nullopt, c.kind) << c.with;
+  }
 }
 
 TEST(WordLetters, LettersAreCutWithTheirMarks) {

@@ -140,6 +140,22 @@ TEST(Phrases, EmptyAndOneWordDictionaries) {
   EXPECT_EQ(FindPhrases(one.Store(), Query("notes", SIZE_MAX, 6)), Words{});
 }
 
+TEST(Phrases, LongWordsAndLinesOfSixtyFourWords) {
+  const std::string longWord = std::string(20, 'a') + std::string(20, 'b');
+  TDic dic;
+  PackWords(dic, {"a", longWord, "b"});
+  // 44 a's and 20 b's: 64 words of one letter, or the long word and 24 a's.
+  std::string singles;
+  for (int i = 0; i < 64; ++i) singles += i < 44 ? "A " : "B ";
+  singles.pop_back();
+  std::string withLong;
+  for (int i = 0; i < 24; ++i) withLong += "A ";
+  withLong += std::string(20, 'A') + std::string(20, 'B');
+  const TPhraseQuery query = Query(std::string(44, 'a') + std::string(20, 'b'));
+  EXPECT_EQ(FindPhrases(dic.Store(), query), (Words{singles, withLong}));
+  EXPECT_EQ(Trimmed(CountPhrases(dic.Store(), query)), Trimmed(CountsOf({singles, withLong})));
+}
+
 TEST(Phrases, VisitorStopsTheSearch) {
   TDic dic;
   PackWords(dic, kWords);
