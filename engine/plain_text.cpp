@@ -344,7 +344,10 @@ void SortWords(const char* letters, TPlainWords& words) {
 
 // Sorts the words, drops repeats and packs each against the one before it.
 // Returns the entries' bytes and sets `starts` to their offsets.
-TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList::TStarts& starts) {
+// The entries begin after `leadBytes` bytes, their starts after
+// `leadStarts` starts, both unset: room for InsertWords.
+TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList::TStarts& starts,
+                             std::size_t leadBytes = 0, std::size_t leadStarts = 0) {
   SortWords(letters, words);
 
   // Drops repeats and finds each word's shared count with the one before
@@ -376,11 +379,12 @@ TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList
   }
   words.resize(kept);
 
-  TEntryList::TBytes bytes(total + TEntryList::kPadding, '\0');
+  TEntryList::TBytes bytes(leadBytes + total + TEntryList::kPadding, '\0');
   starts.clear();
-  starts.reserve(words.size() + 1);
-  starts.push_back(0);
-  char* out = bytes.data();
+  starts.reserve(leadStarts + words.size() + 1);
+  starts.resize(leadStarts);
+  starts.push_back(static_cast<std::uint32_t>(leadBytes));
+  char* out = bytes.data() + leadBytes;
   for (std::size_t i = 0; i < words.size(); ++i) {
     const std::size_t s = shared[i];
     *out++ = static_cast<char>(kEntryBit | s);
@@ -388,7 +392,7 @@ TEntryList::TBytes PackWords(const char* letters, TPlainWords& words, TEntryList
     out += words[i].length - s;
     starts.push_back(static_cast<std::uint32_t>(out - bytes.data()));
   }
-  bytes.resize(total);
+  bytes.resize(leadBytes + total);
   return bytes;
 }
 
@@ -424,24 +428,25 @@ TEntryList::TBytes PackSorted(const std::vector<std::string_view>& words,
 }
 
 // Puts `more` (sorted, without repeats) among the entries that PackWords
-// made of `words`, leaving out those `words` holds. The entries between two
-// of `more` are copied as they stand, but for the first, which is packed
+// made of `words` after room for them (`leadBytes`, at least 1 + the size
+// of each of `more`, and `leadStarts`, at least their number), leaving out
+// those `words` holds. The entries are moved to the front in order, those
+// between two of `more` as they stand but for the first, which is packed
 // anew against the word put before it: in a word list where few words are
-// beyond a to z, the merge costs little more than the copy.
-TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
-                               const TEntryList::TBytes& bytes, const TEntryList::TStarts& starts,
-                               const std::vector<std::string_view>& more,
-                               TEntryList::TStarts& merged) {
+// beyond a to z, the merge costs little more than the move. What is
+// written never passes what is still to be read, as no more is put in
+// than the room.
+void InsertWords(const char* letters, const TPlainWords& words, TEntryList::TBytes& bytes,
+                 TEntryList::TStarts& starts, const std::vector<std::string_view>& more,
+                 std::size_t leadStarts) {
   const auto wordAt = [&](std::size_t i) {
     return std::string_view(letters + words[i].offset, words[i].length);
   };
-  std::size_t total = bytes.size();
-  for (const std::string_view word : more) total += 1 + word.size();
-  TEntryList::TBytes out(total + TEntryList::kPadding, '\0');
-  merged.resize(words.size() + more.size() + 1);
-  std::uint32_t* nextStart = merged.data();
+  char* const out = bytes.data();
+  const std::uint32_t* const from = starts.data() + leadStarts;  // the entries' starts
+  std::uint32_t* nextStart = starts.data();
   *nextStart++ = 0;
-  char* at = out.data();
+  char* at = out;
   std::string_view previous;
   std::size_t next = 0;  // of `words`, the first not yet written
   bool anew = false;     // whether words[next] follows a word of `more`
@@ -450,20 +455,16 @@ TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
     if (next == end) return;
     if (anew) {
       at = PutEntry(at, previous, wordAt(next));
-      *nextStart++ = static_cast<std::uint32_t>(at - out.data());
+      *nextStart++ = static_cast<std::uint32_t>(at - out);
       ++next;
       anew = false;
     }
     if (next < end) {
-      const std::uint32_t first = starts[next];
-      const std::size_t length = starts[end] - first;
-      std::memcpy(at, bytes.data() + first, length);
-      const auto shift = static_cast<std::uint32_t>(at - out.data()) - first;
-      const std::uint32_t* from = starts.data() + next + 1;
-      const std::uint32_t* const fromEnd = starts.data() + end + 1;
-      std::uint32_t* __restrict to = nextStart;
-      for (; from != fromEnd; ++from, ++to) *to = *from + shift;
-      nextStart = to;
+      const std::uint32_t first = from[next];
+      const std::size_t length = from[end] - first;
+      std::memmove(at, out + first, length);
+      const auto shift = static_cast<std::uint32_t>(at - out) - first;
+      for (std::size_t i = next + 1; i <= end; ++i) *nextStart++ = from[i] + shift;
       at += length;
     }
     previous = wordAt(end - 1);
@@ -491,14 +492,13 @@ TEntryList::TBytes InsertWords(const char* letters, const TPlainWords& words,
     copyUpTo(low);
     if (low < words.size() && wordAt(low) == word) continue;
     at = PutEntry(at, previous, word);
-    *nextStart++ = static_cast<std::uint32_t>(at - out.data());
+    *nextStart++ = static_cast<std::uint32_t>(at - out);
     previous = word;
     anew = true;
   }
   copyUpTo(words.size());
-  merged.resize(static_cast<std::size_t>(nextStart - merged.data()));
-  out.resize(static_cast<std::size_t>(at - out.data()));
-  return out;
+  starts.resize(static_cast<std::size_t>(nextStart - starts.data()));
+  bytes.resize(static_cast<std::size_t>(at - out));
 }
 
 // The words of one run of packed entries in order, as PackWords or
@@ -620,10 +620,12 @@ TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
   TPlainWordGatherer gatherer(text, words, utf8);
   bool more = gatherer.Gather(batchWords);
   if (!more) {
-    TEntryList::TBytes bytes = PackWords(text.data(), words, starts);
-    if (!utf8) return bytes;
-    const TEntryList::TStarts ascii = std::move(starts);
-    bytes = InsertWords(text.data(), words, bytes, ascii, beyondAscii.Sorted(), starts);
+    if (!utf8) return PackWords(text.data(), words, starts);
+    const std::vector<std::string_view> sorted = beyondAscii.Sorted();
+    std::size_t room = 0;
+    for (const std::string_view word : sorted) room += 1 + word.size();
+    TEntryList::TBytes bytes = PackWords(text.data(), words, starts, room, sorted.size());
+    InsertWords(text.data(), words, bytes, starts, sorted, sorted.size());
     text = TFileBytes();
     return bytes;
   }
