@@ -5,6 +5,8 @@
 #include <QPalette>
 #include <algorithm>
 
+#include "finder/finder_text.h"
+
 namespace quorvel::finder {
 
 void TAnswerModel::SetStore(std::shared_ptr<const TFinderStore> store) {
@@ -49,7 +51,7 @@ QVariant TAnswerModel::data(const QModelIndex& index, int role) const {
     case Qt::DisplayRole:
     case Qt::AccessibleTextRole: {
       const std::string_view line = answers_.Line(row);
-      QString text = QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size()));
+      QString text = TextOfBytes(line);
       if (const std::optional<TWordClass> wordClass = ClassOf(row)) {
         text += role == Qt::DisplayRole ? QStringLiteral("  \u00b7 %1").arg(*wordClass)
                                         : QStringLiteral(", class %1").arg(*wordClass);

@@ -19,6 +19,7 @@
 #include <limits>
 
 #include "dictionary/UDict.h"
+#include "finder/finder_text.h"
 #include "platform/application.h"
 #include "platform/backend.h"
 #include "platform/dialogs.h"
@@ -30,11 +31,9 @@
 namespace quorvel::finder {
 namespace {
 
-QString Text(std::string_view bytes) {
-  return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
+QString Text(std::string_view bytes) { return TextOfBytes(bytes); }
 
-std::string Bytes(const QString& text) { return text.toLatin1().toStdString(); }
+std::string Bytes(const QString& text) { return BytesOfText(text); }
 
 // A number of the table as a spin box holds it: "no limit" fields reach
 // past what an int holds.

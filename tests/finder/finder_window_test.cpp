@@ -269,6 +269,40 @@ TEST_F(FinderWindowTest, OpenSearchesAnotherListAndACancelledDialogKeepsTheOld) 
   EXPECT_TRUE(window.DictionaryLabel->text().endsWith(QStringLiteral("3 words")));
 }
 
+TEST_F(FinderWindowTest, WordsAndQueriesBeyondAToZShowAndSearchAsTyped) {
+  TFinderWindow& window = Open();
+  const std::string french =
+      dir_.Write("french.txt", "caf\xc3\xa9 cafard m\xc3\xa8re p\xc3\xa8re mare\n");
+  backend_.ExpectOpenDialog(french);
+  QTest::keyClick(&window, Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(WaitForAnswer());
+  window.SetMode(TFinderMode::Pattern);
+  const struct {
+    QString typed;
+    std::string answer;
+    QString firstRow;
+  } cases[] = {
+      {QStringLiteral("caf?"), "CAF\xc3\x89\n", QString::fromUtf8("CAF\u00c9")},
+      {QString::fromUtf8("?\u00e8re"), "M\xc3\x88RE\nP\xc3\x88RE\n",
+       QString::fromUtf8("M\u00c8RE")},
+  };
+  for (const auto& c : cases) {
+    window.QueryEdit->selectAll();
+    QTest::keyClick(window.QueryEdit, Qt::Key_Backspace);
+    // A key of a keyboard layout beyond ASCII, as a key event with its text.
+    for (const QChar letter : c.typed) {
+      QTest::sendKeyEvent(QTest::Click, window.QueryEdit, Qt::Key_unknown, QString(letter),
+                          Qt::NoModifier);
+    }
+    ASSERT_TRUE(WaitForAnswer());
+    EXPECT_TRUE(window.FaultLabel->text().isEmpty()) << window.FaultLabel->text().toStdString();
+    EXPECT_EQ(window.Model().AllText(), c.answer) << c.typed.toStdString();
+    EXPECT_EQ(window.Model().data(window.Model().index(0)).toString(), c.firstRow);
+  }
+  QTest::keyClick(window.AnswerView, Qt::Key_C, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), QString::fromUtf8("M\u00c8RE\nP\u00c8RE\n"));
+}
+
 TEST_F(FinderWindowTest, CtrlQClosesTheWindow) {
   TFinderWindow& window = Open();
   QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
