@@ -453,6 +453,9 @@ void InsertWords(const char* letters, const TPlainWords& words, TEntryList::TByt
   // Writes words[next, end).
   const auto copyUpTo = [&](std::size_t end) {
     if (next == end) return;
+    // Read before the entry packed anew writes its end, which may be where
+    // the start of the one after it was.
+    const std::uint32_t first = from[anew ? next + 1 : next];
     if (anew) {
       at = PutEntry(at, previous, wordAt(next));
       *nextStart++ = static_cast<std::uint32_t>(at - out);
@@ -460,7 +463,6 @@ void InsertWords(const char* letters, const TPlainWords& words, TEntryList::TByt
       anew = false;
     }
     if (next < end) {
-      const std::uint32_t first = from[next];
       const std::size_t length = from[end] - first;
       std::memmove(at, out + first, length);
       const auto shift = static_cast<std::uint32_t>(at - out) - first;

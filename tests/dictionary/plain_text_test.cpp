@@ -117,6 +117,12 @@ TEST(PlainText, Utf8TextsGiveWordsOfUnicodeLetters) {
        {"bonjour", "fin"},
        Utf8},
       // Latin-1: é is the byte 0xE9, which is not UTF-8.
+      // Two words beyond a to z between the same two of a to z, with none
+      // after: the last put in is where the room ends.
+      {"words beyond a to z side by side",
+       "c café größe k l",
+       {"c", "café", "größe", "k", "l"},
+       Utf8},
       {"Latin-1 keeps a to z", "Caf\xE9 \xE9t\xE9", {"caf", "t"}, NotUtf8},
       {"ASCII", "Lick lock", {"lick", "lock"}, Ascii},
   };
