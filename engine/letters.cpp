@@ -1,5 +1,6 @@
 #include "engine/letters.h"
 
+#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -75,14 +76,42 @@ bool IsAscii(std::string_view text) {
 }
 
 bool IsUtf8(std::string_view text) {
-  for (std::size_t at = 0; at < text.size();) {
-    if (static_cast<unsigned char>(text[at]) < 0x80) {
+  const std::size_t size = text.size();
+  for (std::size_t at = 0; at < size;) {
+    // 32 bytes at a time, then eight up to the next byte beyond ASCII: most
+    // of a word list's text is ASCII.
+    if (at + 32 <= size) {
+      std::uint64_t blocks[4];
+      std::memcpy(blocks, text.data() + at, 32);
+      if (((blocks[0] | blocks[1] | blocks[2] | blocks[3]) & 0x8080808080808080u) == 0) {
+        at += 32;
+        continue;
+      }
+    }
+    if (at + 8 <= size) {
+      std::uint64_t bytes;
+      std::memcpy(&bytes, text.data() + at, 8);
+      const std::uint64_t high = bytes & 0x8080808080808080u;
+      if (high == 0) {
+        at += 8;
+        continue;
+      }
+      at += static_cast<std::size_t>(std::countr_zero(high)) / 8;
+    } else if (static_cast<unsigned char>(text[at]) < 0x80) {
       ++at;
+      continue;
+    }
+    // Two bytes, the most common beyond ASCII (Latin, Greek, Cyrillic),
+    // are checked here; utf8proc checks the longer.
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead >= 0xC2 && lead <= 0xDF && at + 1 < size &&
+        (static_cast<unsigned char>(text[at + 1]) & 0xC0) == 0x80) {
+      at += 2;
       continue;
     }
     utf8proc_int32_t c;
     const utf8proc_ssize_t length =
-        utf8proc_iterate(Bytes(text) + at, static_cast<utf8proc_ssize_t>(text.size() - at), &c);
+        utf8proc_iterate(Bytes(text) + at, static_cast<utf8proc_ssize_t>(size - at), &c);
     if (length <= 0) return false;
     at += static_cast<std::size_t>(length);
   }

@@ -35,8 +35,8 @@ TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
 // The same in batches of `batchWords` words or more (PackPlainText picks the
 // size from the text's), each sorted and packed on its own, then merged; the
 // result does not depend on the batches' size. With more than one batch the
-// text is freed once the last is packed. UTF-8 text beyond ASCII goes in one
-// batch.
+// text is freed once the last is packed. In UTF-8 text, the words beyond
+// ASCII are kept apart from the batches and put among them at the end.
 TEntryList::TBytes PackPlainText(TFileBytes& text, TEntryList::TStarts& starts,
                                  std::size_t batchWords, TPlainTextLetters* letters = nullptr);
 

@@ -1,124 +1,164 @@
 #include "engine/plain_utf8_text.h"
 
 #include <algorithm>
-#include <cstdint>
+#include <array>
 #include <cstring>
-#include <string>
-#include <vector>
+
+#include <utf8proc.h>
 
 #include "engine/letters.h"
-#include "engine/packed_entry.h"
-#include "platform/simd.h"
 
 namespace quorvel {
 namespace {
 
-// The words of a UTF-8 text, by the same line rules: a word is a run of
-// Unicode's letters, each with the combining marks after it; a mark after
-// anything else separates like any other character. Each word is kept in
-// NFC and lowercase, back to back in one string.
-class TUtf8WordGatherer {
- public:
-  explicit TUtf8WordGatherer(std::string_view text) : text_(text) {}
-
-  void Gather() {
-    const std::size_t size = text_.size();
-    for (std::size_t at = 0; at < size;) {
-      const auto c = static_cast<unsigned char>(text_[at]);
-      if (c < 0x80) {
-        if (IsLetter(static_cast<char>(c))) {
-          word_ += static_cast<char>(c | 0x20);
-          lineStart_ = false;
-          ++at;
-          continue;
-        }
-        ++at;
-        if (c == '\r') continue;  // dropped: the text on its two sides joins
-        EndWord();
-        if (c == '\n') {
-          lineStart_ = true;
-        } else if (c == kCtrlZ) {
-          if (lineStart_) return;
-          const std::size_t lineEnd = text_.find('\n', at);
-          if (lineEnd == std::string_view::npos) return;
-          at = lineEnd + 1;
-          lineStart_ = true;
-        } else {
-          lineStart_ = false;
-        }
-        continue;
-      }
-      lineStart_ = false;
-      char32_t character;
-      const std::size_t length = DecodeCharacter(text_, at, character);
-      if (IsUnicodeLetter(character) || (!word_.empty() && IsCombiningMark(character))) {
-        word_.append(text_.substr(at, length));
-        beyondAscii_ = true;
-      } else {
-        EndWord();
-      }
-      at += length;
-    }
-    EndWord();
-  }
-
-  const std::string& Letters() const { return letters_; }
-  const std::vector<std::pair<std::uint32_t, std::uint32_t>>& Words() const { return words_; }
-
- private:
-  void EndWord() {
-    if (word_.empty()) return;
-    const std::size_t offset = letters_.size();
-    if (beyondAscii_) {
-      letters_ += NormalisedWord(word_);
-    } else {
-      letters_ += word_;
-    }
-    const std::string_view added(letters_.data() + offset, letters_.size() - offset);
-    // A word list repeats words close together ("Aachen" and "Aachen's"):
-    // a repeat of the word before is dropped before the sort.
-    if (!words_.empty() &&
-        std::string_view(letters_.data() + words_.back().first, words_.back().second) == added) {
-      letters_.resize(offset);
-    } else {
-      words_.emplace_back(static_cast<std::uint32_t>(offset),
-                          static_cast<std::uint32_t>(added.size()));
-    }
-    word_.clear();
-    beyondAscii_ = false;
-  }
-
-  std::string_view text_;
-  std::string letters_;
-  std::vector<std::pair<std::uint32_t, std::uint32_t>> words_;  // offset, length
-  std::string word_;
-  bool beyondAscii_ = false;
-  bool lineStart_ = true;
-};
+// The characters of two bytes (U+0080 to U+07FF) hold the letters of most
+// alphabets that word lists come in (Latin, Greek, Cyrillic, Hebrew,
+// Arabic): they are looked up in a table made once from utf8proc's. A
+// letter is "settled" when its lowercase form is a character of at most two
+// bytes that NFC leaves as it is, with no mark of its own and joining none
+// before it: a word of such letters and a to z is already in NFC once each
+// letter is lowercased, and needs no more of utf8proc.
+constexpr std::uint8_t kLetter = 1;
+constexpr std::uint8_t kMark = 2;
+constexpr std::uint8_t kSettled = 4;
 
 }  // namespace
 
-TEntryList::TBytes PackUtf8Text(std::string_view text, TEntryList::TStarts& starts) {
-  TUtf8WordGatherer gatherer(text);
-  gatherer.Gather();
-  const std::string& letters = gatherer.Letters();
-  // Sorted by a key of their first 8 bytes, most words need no more: the
-  // bytes after it are compared only where two keys agree.
+struct TTwoByteCharacter {
+  std::uint16_t lowercase = 0;  // for a settled letter
+  std::uint8_t flags = 0;
+};
+
+namespace {
+
+using TTwoByteTable = std::array<TTwoByteCharacter, 0x800>;
+
+bool IsSettledLowercase(char32_t lower) {
+  if (lower < 0x80) return IsLowercaseLetter(static_cast<char>(lower));
+  if (lower >= 0x800 || !IsUnicodeLetter(lower)) return false;
+  return utf8proc_get_property(static_cast<utf8proc_int32_t>(lower))->combining_class == 0;
+}
+
+TTwoByteTable MakeTwoByteTable() {
+  TTwoByteTable table{};
+  for (char32_t c = 0x80; c < 0x800; ++c) {
+    TTwoByteCharacter& entry = table[c];
+    if (IsCombiningMark(c)) entry.flags = kMark;
+    if (!IsUnicodeLetter(c)) continue;
+    entry.flags = kLetter;
+    const char32_t lower = SimpleLowercaseOf(c);
+    if (!IsSettledLowercase(lower)) continue;
+    std::string spelt, lowerSpelt;
+    AppendCharacter(spelt, c);
+    AppendCharacter(lowerSpelt, lower);
+    if (NormalisedWord(spelt) != lowerSpelt) continue;
+    entry.lowercase = static_cast<std::uint16_t>(lower);
+    entry.flags |= kSettled;
+  }
+  return table;
+}
+
+const TTwoByteTable& TwoByteCharacters() {
+  static const TTwoByteTable table = MakeTwoByteTable();
+  return table;
+}
+
+// The code point of the character of two bytes at `text`.
+char32_t TwoByteCodePoint(const char* text) {
+  return static_cast<char32_t>(((static_cast<unsigned char>(text[0]) & 0x1F) << 6) |
+                               (static_cast<unsigned char>(text[1]) & 0x3F));
+}
+
+}  // namespace
+
+TUtf8Words::TUtf8Words() : twoBytes_(TwoByteCharacters().data()) {}
+
+TUtf8Character TUtf8Words::CharacterAt(const char* text, std::size_t size) const {
+  TUtf8Character character;
+  if (static_cast<unsigned char>(text[0]) < 0xE0 && size >= 2) {
+    const std::uint8_t flags = twoBytes_[TwoByteCodePoint(text)].flags;
+    character.length = 2;
+    character.letter = (flags & kLetter) != 0;
+    character.mark = (flags & kMark) != 0;
+    return character;
+  }
+  char32_t c;
+  character.length = DecodeCharacter(std::string_view(text, size), 0, c);
+  character.letter = IsUnicodeLetter(c);
+  character.mark = IsCombiningMark(c);
+  return character;
+}
+
+void TUtf8Words::Add(std::string_view raw) {
+  const std::size_t offset = letters_.size();
+  // A settled letter's lowercase is no longer than the letter: the word
+  // takes at most as many bytes as `raw`.
+  letters_.resize(offset + raw.size());
+  char* out = letters_.data() + offset;
+  bool settled = true;
+  for (std::size_t at = 0; at < raw.size();) {
+    const auto byte = static_cast<unsigned char>(raw[at]);
+    if (byte < 0x80) {
+      *out++ = static_cast<char>(byte);
+      ++at;
+      continue;
+    }
+    if (byte < 0xE0 && at + 1 < raw.size()) {
+      const TTwoByteCharacter& entry = twoBytes_[TwoByteCodePoint(raw.data() + at)];
+      if (entry.flags & kSettled) {
+        const char32_t lower = entry.lowercase;
+        if (lower < 0x80) {
+          *out++ = static_cast<char>(lower);
+        } else {
+          *out++ = static_cast<char>(0xC0 | (lower >> 6));
+          *out++ = static_cast<char>(0x80 | (lower & 0x3F));
+        }
+        at += 2;
+        continue;
+      }
+    }
+    settled = false;
+    break;
+  }
+  if (settled) {
+    letters_.resize(static_cast<std::size_t>(out - letters_.data()));
+  } else {
+    letters_.resize(offset);
+    letters_ += NormalisedWord(raw);
+  }
+  const std::string_view added(letters_.data() + offset, letters_.size() - offset);
+  // A word list repeats words close together ("Aachen" and "Aachen's"):
+  // a repeat of the word before is dropped before the sort.
+  if (!words_.empty() &&
+      std::string_view(letters_.data() + words_.back().first, words_.back().second) == added) {
+    letters_.resize(offset);
+    return;
+  }
+  words_.emplace_back(static_cast<std::uint32_t>(offset), static_cast<std::uint32_t>(added.size()));
+}
+
+std::vector<std::string_view> TUtf8Words::Sorted() const {
+  // Sorted by a key of their first 16 bytes, most words need no more: the
+  // bytes after it are compared only where two keys agree. (With 8, the
+  // many forms of a French verb compared their bytes nearly every time.)
   struct TKeyedWord {
-    std::uint64_t key;
+    std::uint64_t high, low;
     std::string_view word;
   };
   std::vector<TKeyedWord> keyed;
-  keyed.reserve(gatherer.Words().size());
-  for (const auto& [offset, length] : gatherer.Words()) {
-    char head[8] = {};
-    std::memcpy(head, letters.data() + offset, std::min<std::size_t>(length, 8));
-    std::uint64_t key;
-    std::memcpy(&key, head, 8);
-    keyed.push_back({__builtin_bswap64(key), std::string_view(letters.data() + offset, length)});
+  keyed.reserve(words_.size());
+  for (const auto& [offset, length] : words_) {
+    char head[16] = {};
+    std::memcpy(head, letters_.data() + offset, std::min<std::size_t>(length, 16));
+    std::uint64_t high, low;
+    std::memcpy(&high, head, 8);
+    std::memcpy(&low, head + 8, 8);
+    keyed.push_back({__builtin_bswap64(high), __builtin_bswap64(low),
+                     std::string_view(letters_.data() + offset, length)});
   }
   std::sort(keyed.begin(), keyed.end(), [](const TKeyedWord& a, const TKeyedWord& b) {
-    if (a.key != b.key) return a.key < b.key;
+    if (a.high != b.high) return a.high < b.high;
+    if (a.low != b.low) return a.low < b.low;
     return a.word < b.word;
   });
   std::vector<std::string_view> words;
@@ -126,28 +166,7 @@ TEntryList::TBytes PackUtf8Text(std::string_view text, TEntryList::TStarts& star
   for (const TKeyedWord& k : keyed) {
     if (words.empty() || words.back() != k.word) words.push_back(k.word);
   }
-  keyed = {};
-
-  std::size_t total = 0;
-  for (const std::string_view word : words) total += 1 + word.size();
-  TEntryList::TBytes bytes(total + TEntryList::kPadding, '\0');
-  starts.clear();
-  starts.reserve(words.size() + 1);
-  starts.push_back(0);
-  char* out = bytes.data();
-  std::string_view previous;
-  for (const std::string_view word : words) {
-    const std::size_t limit = std::min({previous.size(), word.size(), kMaxShared});
-    std::size_t s = 0;
-    while (s < limit && previous[s] == word[s]) ++s;
-    *out++ = static_cast<char>(kEntryBit | s);
-    std::memcpy(out, word.data() + s, word.size() - s);
-    out += word.size() - s;
-    starts.push_back(static_cast<std::uint32_t>(out - bytes.data()));
-    previous = word;
-  }
-  bytes.resize(static_cast<std::size_t>(out - bytes.data()));
-  return bytes;
+  return words;
 }
 
 }  // namespace quorvel

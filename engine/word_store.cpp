@@ -52,6 +52,14 @@ constexpr auto kKeep = [] {
   return masks;
 }();
 
+// kKeepUpTo16[s] keeps a head's first s bytes, all 16 for s = 16.
+constexpr auto kKeepUpTo16 = [] {
+  std::array<THead, kHeadBytes + 1> masks{};
+  for (std::size_t s = 0; s < kHeadBytes; ++s) masks[s] = kKeep[s];
+  masks[kHeadBytes] = {~std::uint64_t{0}, ~std::uint64_t{0}};
+  return masks;
+}();
+
 // One unpacking step: the entry keeps the head's first `shared` bytes and
 // takes the rest from its tail, read as a fixed 16 bytes from `shared`
 // bytes before the tail. Those lie inside the list: each byte of the word
@@ -186,6 +194,17 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   // until a word of a to z drops them, or the text ends without one.
   bool seenLetter = false;
   std::vector<std::pair<std::string, std::uint8_t>> beforeLetters;  // words, flag bytes
+  // The longest word wanted in the current initial's block: in the block of
+  // an initial not among the hint's longerInitials, no word longer than
+  // asciiMaxLength is, and the test of a word's length stays as simple as
+  // in a range of one length.
+  std::size_t blockMaxLength = range.maxLength;
+  const auto longestIn = [&range](unsigned char initial) {
+    const int slot = InitialSlot(initial);
+    return slot >= 0 && ((range.longerInitials >> slot) & 1) != 0
+               ? range.maxLength
+               : std::min(range.maxLength, range.asciiMaxLength);
+  };
   const auto line = [&](std::size_t begin, std::size_t end) QUORVEL_ALWAYS_INLINE {
     const std::size_t shared =
         std::min<std::size_t>(static_cast<unsigned char>(data[begin]) & kSharedMask, length);
@@ -201,8 +220,13 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
         blockEnd = end;
         return false;
       }
+      blockMaxLength = longestIn(initial);
     }
-    if (length < range.minLength || length > range.maxLength || length == 0) return true;
+    if (length < range.minLength || length > blockMaxLength || length == 0) return true;
+    if (length > range.asciiMaxLength && length <= kHeadBytes) {
+      const THead keep = kKeepUpTo16[length];
+      if ((((head.low & keep.low) | (head.high & keep.high)) & kTopBits) == 0) return true;
+    }
     if (!wanted(initial)) return true;
     if (initial >= 0x80 && !seenLetter) [[unlikely]] {
       std::string held(reinterpret_cast<const char*>(&head),

@@ -55,12 +55,23 @@ inline constexpr int InitialSlot(unsigned char c) {
 // them in `initials` rather than in ranges of first and last letters: a store made from a packed
 // file answers a range from a to z without making its entries, and finds the words of a file whose
 // initials come in any order.
+//
+// `asciiMaxLength` and `longerInitials` let a scan leave out the words
+// longer than asciiMaxLength that hold only bytes below 0x80 or whose
+// initial is not one of longerInitials, as a search in a dictionary beyond
+// a to z may say when only words with letters of UTF-8 can be longer (a
+// letter of UTF-8 takes two bytes or more). They are a hint: a scan of a
+// packed text leaves out those of other initials, and those of up to
+// kScanReadable bytes of ASCII alone; the visitor still turns away any it
+// is given.
 struct TWordRange {
   char first = 'a';
   char last = 'z';
   std::size_t minLength = 0;
   std::size_t maxLength = SIZE_MAX;
   std::uint32_t initials = kEveryInitial;
+  std::size_t asciiMaxLength = SIZE_MAX;
+  std::uint32_t longerInitials = kEveryInitial;
 };
 
 class TWordStore {

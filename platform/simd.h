@@ -57,9 +57,9 @@ inline std::size_t CountBits64(std::uint64_t x) {
 }
 
 // What the 64 bytes at `bytes` hold, one bit a byte: the letters A to Z and
-// a to z, CR, LF and Ctrl-Z.
+// a to z, CR, LF, Ctrl-Z and the bytes of 0x80 or above.
 struct TByteClasses64 {
-  std::uint64_t letters = 0, cr = 0, lf = 0, ctrlZ = 0;
+  std::uint64_t letters = 0, cr = 0, lf = 0, ctrlZ = 0, high = 0;
 };
 
 inline constexpr char kCtrlZ = '\x1A';
@@ -84,6 +84,7 @@ inline TByteClasses64 ClassifyBytes64(const char* bytes) {
     classes.cr |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8('\r')));
     classes.lf |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8('\n')));
     classes.ctrlZ |= bits(_mm_cmpeq_epi8(block, _mm_set1_epi8(kCtrlZ)));
+    classes.high |= bits(block);
   }
 #else
   for (int i = 0; i < 64; ++i) {
@@ -95,6 +96,7 @@ inline TByteClasses64 ClassifyBytes64(const char* bytes) {
     classes.cr |= std::uint64_t(c == '\r') << i;
     classes.lf |= std::uint64_t(c == '\n') << i;
     classes.ctrlZ |= std::uint64_t(c == kCtrlZ) << i;
+    classes.high |= std::uint64_t(c >= 0x80) << i;
   }
 #endif
   return classes;

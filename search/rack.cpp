@@ -16,12 +16,14 @@ void CollectRackWordsByLetters(const TWordStore& store, const TRackQuery& query,
                                TAnswerCollector& collect) {
   const TKeyRack rack(query.letters, query.fold);
   if (!query.reuse) {
-    store.Scan({'a', 'z', query.shortest, MostBytesOfLetters(rack.Size())},
-               [&](std::string_view word) {
-                 if (rack.Makes(word, false) && LetterCount(word) >= query.shortest) {
-                   collect.Add(word);
-                 }
-               });
+    // A word of ASCII alone has as many letters as bytes.
+    store.Scan(
+        {'a', 'z', query.shortest, MostBytesOfLetters(rack.Size()), kEveryInitial, rack.Size()},
+        [&](std::string_view word) {
+          if (rack.Makes(word, false) && LetterCount(word) >= query.shortest) {
+            collect.Add(word);
+          }
+        });
     return;
   }
   std::vector<TLetterKey> allowed = rack.keys;

@@ -151,7 +151,9 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     }
     const std::size_t n = base.size;
     if (n == 0) return results;
-    FindLetterVariants(store, base, fold, classes, {'a', 'z', n, MostBytesOfLetters(n)}, results);
+    // A word of ASCII alone has as many letters as bytes.
+    FindLetterVariants(store, base, fold, classes,
+                       {'a', 'z', n, MostBytesOfLetters(n), kEveryInitial, n}, results);
     return results;
   }
   const std::string base = Capitalise(baseText);
@@ -165,19 +167,24 @@ std::vector<std::string> FindOneLetterVariants(const TWordStore& store, std::str
     const std::optional<TShortWordTest> test =
         n <= TShortWordTest::kLongest ? std::optional<TShortWordTest>(base) : std::nullopt;
     const std::string lower = Lowercase(base);
-    store.Scan({'a', 'z', n, n + 7}, [&](std::string_view word, std::uint8_t flags) {
-      bool found;
-      if (word.size() == n) {
-        found = test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1;
-      } else {
-        const auto initial = static_cast<unsigned char>(word[0]);
-        if (initial < 0x80 && LowercaseOf(static_cast<char>(initial)) != lower[0]) return;
-        found = DiffersByOneLetterBeyondAscii(word, lower);
-      }
-      if (!found) return;
-      results.push_back(Capitalise(word));
-      if (classes != nullptr) classes->push_back(flags);
-    });
+    const std::uint32_t longerInitials =
+        kInitialsBeyondZ |
+        (LetterNumber(base[0]) >= 0 ? std::uint32_t{1} << LetterNumber(base[0]) : 0);
+    store.Scan({'a', 'z', n, n + 7, kEveryInitial, n, longerInitials},
+               [&](std::string_view word, std::uint8_t flags) {
+                 bool found;
+                 if (word.size() == n) {
+                   found = test ? test->DiffersOnce(word) : CountDifferences(word, base) == 1;
+                 } else {
+                   const auto initial = static_cast<unsigned char>(word[0]);
+                   if (initial < 0x80 && LowercaseOf(static_cast<char>(initial)) != lower[0])
+                     return;
+                   found = DiffersByOneLetterBeyondAscii(word, lower);
+                 }
+                 if (!found) return;
+                 results.push_back(Capitalise(word));
+                 if (classes != nullptr) classes->push_back(flags);
+               });
     return results;
   }
   const TWordRange range{'a', 'z', n, n};

@@ -117,14 +117,31 @@ TKeyRack::TKeyRack(std::string_view text, bool foldLetters) : fold(foldLetters) 
   }
 }
 
+// Most words are turned away by the first bytes that need a blank; the
+// others are cut into letters on the stack, not in a vector of their own.
 bool TKeyRack::Makes(std::string_view word, bool exactly) const {
   std::size_t blanksNeeded = 0;
-  for (const char c : word) blanksNeeded += needsBlank_[static_cast<unsigned char>(c)];
-  if (blanksNeeded > blanks) return false;
-  std::vector<TLetterKey> wordKeys;
-  if (!SortedLetterKeys(word, fold, Size(), wordKeys)) return false;
-  if (exactly && wordKeys.size() != Size()) return false;
-  return KeysLacking(keys, wordKeys) <= blanks;
+  for (const char c : word) {
+    blanksNeeded += needsBlank_[static_cast<unsigned char>(c)];
+    if (blanksNeeded > blanks) return false;
+  }
+  TWordLetters letters;
+  if (!CutIntoLetters(word, fold, Size(), letters)) return false;
+  if (exactly && letters.size != Size()) return false;
+  TLetterKey* const first = letters.keys.data();
+  TLetterKey* const last = first + letters.size;
+  std::sort(first, last);
+  std::size_t lacking = 0;
+  std::size_t g = 0;
+  for (const TLetterKey* key = first; key != last; ++key) {
+    while (g < keys.size() && keys[g] < *key) ++g;
+    if (g < keys.size() && keys[g] == *key) {
+      ++g;
+    } else if (++lacking > blanks) {
+      return false;
+    }
+  }
+  return true;
 }
 
 }  // namespace quorvel

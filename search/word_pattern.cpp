@@ -330,7 +330,8 @@ void CollectLetterPatternMatches(const TWordStore& store, std::string_view text,
   // more.
   const std::size_t most = pattern.AnyLength() ? kLongestWord : pattern.ShortestWord();
   TWordLetters letters;
-  store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
+  // A word of ASCII alone has as many letters as bytes.
+  store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials(), most},
              [&](std::string_view word) {
                if (CutIntoLetters(word, fold, most, letters) && pattern.Matches(word, letters)) {
                  collect.Add(word);
@@ -359,7 +360,8 @@ void CollectPatternMatches(const TWordStore& store, std::string_view text, bool 
     const std::size_t longest =
         pattern.AnyLength() ? SIZE_MAX : MostBytesOfLetters(pattern.ShortestWord());
     TWordLetters cut;
-    store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials()},
+    // A word of ASCII alone has as many letters as bytes.
+    store.Scan({'a', 'z', pattern.ShortestWord(), longest, pattern.Initials(), most},
                [&](std::string_view word) {
                  const bool ascii = std::none_of(word.begin(), word.end(), [](char c) {
                    return static_cast<unsigned char>(c) >= 0x80;

@@ -1,5 +1,6 @@
 #include "dictionary/dictionary.h"
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -834,6 +835,43 @@ TEST(WordStore, ScanOfTheTextMatchesTheScanOfItsEntries) {
   EXPECT_EQ(scan(storeOf(texts[12]), ranges[7]), (Words{"xyz", "xya", "yak"}));
   EXPECT_EQ(scan(storeOf(texts[5]), {'a', 'z', 17, 400}),
             (Words{"abcdefghijklmnopqrst", "abcdefghijklmnouvw", longWord, "qqqqqqqqqqqqqqqqq"}));
+}
+
+// A range's hint for words beyond ASCII: in the packed text's scan, a word
+// longer than asciiMaxLength is handed out only when it holds a byte of
+// 0x80 or above and its initial is one of longerInitials; the scan of the
+// entries may hand out more, which hold the same words and those left out.
+TEST(WordStore, TextScanLeavesOutWhatTheRangeHintAllows) {
+  const Words words = {"cat", "chat",  "chatons", "château", "chèvre", "dodo",
+                       "dog", "dégât", "ça",      "été",     "îles"};
+  std::string text;
+  for (const std::string& word : words) text += "\x80" + word + "\r\n";
+  const TWordStore store = WordStoreFromBytes(TFileBytes(text.begin(), text.end()), "text");
+  const TWordStore indexed =
+      TWordStore::WithEntries(WordStoreFromBytes(TFileBytes(text.begin(), text.end()), "text"));
+  const auto scan = [](const TWordStore& from, const TWordRange& range) {
+    Words found;
+    from.Scan(range, [&](std::string_view word) { found.emplace_back(word); });
+    return found;
+  };
+  const struct {
+    std::uint32_t longerInitials;
+    Words expected;
+  } cases[] = {
+      {std::uint32_t{1} << ('c' - 'a'), {"cat", "chat", "château", "chèvre", "dodo", "dog", "ça"}},
+      {kInitialsBeyondZ, {"cat", "chat", "dodo", "dog", "ça", "été", "îles"}},
+      {kEveryInitial,
+       {"cat", "chat", "château", "chèvre", "dodo", "dog", "dégât", "ça", "été", "îles"}},
+  };
+  for (const auto& c : cases) {
+    const TWordRange range{'a', 'z', 2, 12, kEveryInitial, 4, c.longerInitials};
+    EXPECT_EQ(scan(store, range), c.expected) << c.longerInitials;
+    // Without the hint, the entries' scan: every word from 2 to 12 bytes.
+    const Words all = scan(indexed, range);
+    for (const std::string& word : c.expected) {
+      EXPECT_NE(std::find(all.begin(), all.end(), word), all.end()) << word;
+    }
+  }
 }
 
 // The next entry is unpacked against CurrentWord as the caller left it, and
