@@ -209,14 +209,20 @@ std::pair<int, std::size_t> RunInBatches(TSearchLine& line, const TWordStore& st
                                          const TAnswerSink::TRanking& ranking) {
   TQuery& query = line.query;
   const TSearchSpec& search = query.Search();
-  if (search.prepare != nullptr) query.prepared = search.prepare(store);
   std::vector<std::string>& subjects = query[search.Argument()->id].texts;
   const std::vector<std::string> given = subjects;
   std::vector<std::string> batch;
   std::size_t batchBytes = 0;
   std::size_t written = 0;
   std::optional<std::string> error;
+  std::size_t batchesRun = 0;
   const auto answer = [&] {
+    // A search's preparation costs a pass over the dictionary, which pays
+    // only in the batches after the first: one batch goes without it.
+    if (search.prepare != nullptr && !query.prepared && batchesRun > 0 && !batch.empty()) {
+      query.prepared = search.prepare(store);
+    }
+    ++batchesRun;
     subjects = std::move(batch);
     batch.clear();
     batchBytes = 0;
