@@ -199,6 +199,8 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
   // asciiMaxLength is, and the test of a word's length stays as simple as
   // in a range of one length.
   std::size_t blockMaxLength = range.maxLength;
+  bool holdBack = false;  // the words of this block, until a word of a to z
+  bool rareBlock = blockMaxLength > range.asciiMaxLength;  // holdBack, or long words to test
   const auto longestIn = [&range](unsigned char initial) {
     const int slot = InitialSlot(initial);
     return slot >= 0 && ((range.longerInitials >> slot) & 1) != 0
@@ -221,20 +223,25 @@ void TWordStore::ScanText(const TWordRange& range, TWordVisitor visit, void* con
         return false;
       }
       blockMaxLength = longestIn(initial);
+      holdBack = initial >= 0x80 && !seenLetter;
+      rareBlock = holdBack || blockMaxLength > range.asciiMaxLength;
     }
     if (length < range.minLength || length > blockMaxLength || length == 0) return true;
-    if (length > range.asciiMaxLength && length <= kHeadBytes) {
-      const THead keep = kKeepUpTo16[length];
-      if ((((head.low & keep.low) | (head.high & keep.high)) & kTopBits) == 0) return true;
-    }
-    if (!wanted(initial)) return true;
-    if (initial >= 0x80 && !seenLetter) [[unlikely]] {
-      std::string held(reinterpret_cast<const char*>(&head),
-                       std::min<std::size_t>(length, kHeadBytes));
-      if (length > kHeadBytes)
-        held.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
-      beforeLetters.emplace_back(std::move(held), static_cast<std::uint8_t>(data[begin]));
-      return true;
+    // Every word of a block has the initial its first word was let in by,
+    // so one test per word tells whether either rule below can apply.
+    if (rareBlock) [[unlikely]] {
+      if (length > range.asciiMaxLength && length <= kHeadBytes) {
+        const THead keep = kKeepUpTo16[length];
+        if ((((head.low & keep.low) | (head.high & keep.high)) & kTopBits) == 0) return true;
+      }
+      if (holdBack) {
+        std::string held(reinterpret_cast<const char*>(&head),
+                         std::min<std::size_t>(length, kHeadBytes));
+        if (length > kHeadBytes)
+          held.append(data + begin + 1 + kHeadBytes - shared, length - kHeadBytes);
+        beforeLetters.emplace_back(std::move(held), static_cast<std::uint8_t>(data[begin]));
+        return true;
+      }
     }
     const auto flags = static_cast<std::uint8_t>(data[begin]);
     if (length <= kHeadBytes) {

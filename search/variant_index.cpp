@@ -209,7 +209,9 @@ std::vector<std::vector<std::string>> FindOneLetterVariantsOfEach(
   store.Scan(range, [&](std::string_view word, std::uint8_t wordFlags) {
     const auto found = lengths.find(word.size());
     if (found == lengths.end()) return;
-    capitals = Capitalise(word);
+    // Every word here is ASCII (the other lists took the way above).
+    capitals.assign(word);
+    for (char& c : capitals) c = CapitalOf(c);
     ids.clear();
     found->second.words.AppendVariants(capitals, ids);
     for (const std::uint32_t id : ids) {
