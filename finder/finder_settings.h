@@ -35,9 +35,4 @@ struct TFinderSettings {
   static std::string PathBeside(const std::string& historyPath);
 };
 
-// Replaces the file at `path`, a file of the user's configuration folder,
-// with `text`, making the file's folder and its parent when they are
-// missing, as on a new account.
-void SaveConfigFile(const std::string& path, const std::string& text);
-
 }  // namespace quorvel::finder

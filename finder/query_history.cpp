@@ -1,12 +1,9 @@
 #include "finder/query_history.h"
 
-#include <algorithm>
 #include <string>
 
-#include "finder/finder_settings.h"
+#include "finder/config_file.h"
 #include "platform/application.h"
-#include "platform/errors.h"
-#include "platform/files.h"
 
 namespace quorvel::finder {
 namespace {
@@ -66,27 +63,14 @@ std::string TQueryHistory::Text() const {
 
 TQueryHistory TQueryHistory::FromText(std::string_view text) {
   TQueryHistory history;
-  while (!text.empty()) {
-    const std::size_t end = std::min(text.find('\n'), text.size());
-    std::string_view line = text.substr(0, end);
-    text.remove_prefix(std::min(end + 1, text.size()));
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    const std::size_t tab = line.find('\t');
-    if (tab == std::string_view::npos) continue;
-    if (const auto mode = ModeOfKey(line.substr(0, tab))) {
-      history.Add({*mode, std::string(line.substr(tab + 1))});
-    }
-  }
+  ForEachTabbedLine(text, [&history](std::string_view key, std::string_view query) {
+    if (const auto mode = ModeOfKey(key)) history.Add({*mode, std::string(query)});
+  });
   return history;
 }
 
 TQueryHistory TQueryHistory::Load(const std::string& path) {
-  if (path.empty() || !FileExists(path)) return {};
-  try {
-    return FromText(FileSystem().ReadWholeFile(path, kLargestFile));
-  } catch (const Exception&) {
-    return {};
-  }
+  return FromText(ReadConfigFile(path, kLargestFile));
 }
 
 void TQueryHistory::Save(const std::string& path) const { SaveConfigFile(path, Text()); }

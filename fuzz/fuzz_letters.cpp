@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -138,21 +139,22 @@ std::vector<TLetterKey> PhraseKeys(std::string_view text, bool fold) {
   return keys;
 }
 
-// Phrases over letters beyond a to z, or folded: each line's letters are
-// the phrase's, its words the dictionary's (or --with words) in order, the
-// lines in order, and their number by words what CountPhrases gives.
-void CheckPhrasesByLetter(TDic& dic, const TPhraseQuery& query) {
-  std::set<std::string> dictionary;
-  for (const std::string& word : fuzzing::AllWords(dic)) dictionary.insert(Capitalise(word));
-  std::set<std::string> with;
-  for (const std::string& word : query.with) with.insert(Capitalise(NormalisedWord(word)));
-  const std::vector<TLetterKey> phrase = PhraseKeys(query.phrase, query.fold);
+// The first 20,000 lines of the listing of `query`, each checked as it
+// comes: in order, of the phrase's letters (`sameLetters`), its words from
+// `dictionary` (or `with`) in order and of the lengths allowed; and, when
+// the listing ends within them, their number by words as CountPhrases
+// gives it. Nothing when the listing is longer.
+template <typename TSameLetters>
+std::optional<std::vector<std::string>> CheckListing(TDic& dic, const TPhraseQuery& query,
+                                                     const std::set<std::string>& dictionary,
+                                                     const std::set<std::string>& with,
+                                                     TSameLetters sameLetters) {
   std::vector<std::string> found;
   std::vector<TPhraseCount> counted;
   ForEachPhrase(dic.Store(), query, [&](std::string_view line) {
     const std::string text(line);
     Check(found.empty() || found.back() < text);
-    Check(PhraseKeys(text, query.fold) == phrase);
+    Check(sameLetters(text));
     const std::vector<std::string_view> lineWords = Split(line, ' ');
     Check(std::is_sorted(lineWords.begin(), lineWords.end()));
     Check(lineWords.size() <= query.maxWords);
@@ -167,11 +169,23 @@ void CheckPhrasesByLetter(TDic& dic, const TPhraseQuery& query) {
     found.push_back(text);
     return found.size() < 20000;
   });
-  if (found.size() >= 20000) return;
+  if (found.size() >= 20000) return std::nullopt;
   std::vector<TPhraseCount> counts = CountPhrases(dic.Store(), query);
   counts.resize(std::max(counts.size(), counted.size()));
   counted.resize(counts.size());
   Check(counts == counted);
+  return found;
+}
+
+// Phrases over letters beyond a to z, or folded, letter by letter.
+void CheckPhrasesByLetter(TDic& dic, const TPhraseQuery& query) {
+  std::set<std::string> dictionary;
+  for (const std::string& word : fuzzing::AllWords(dic)) dictionary.insert(Capitalise(word));
+  std::set<std::string> with;
+  for (const std::string& word : query.with) with.insert(Capitalise(NormalisedWord(word)));
+  const std::vector<TLetterKey> phrase = PhraseKeys(query.phrase, query.fold);
+  CheckListing(dic, query, dictionary, with,
+               [&](const std::string& text) { return PhraseKeys(text, query.fold) == phrase; });
 }
 
 void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
@@ -193,34 +207,16 @@ void CheckPhrases(TDic& dic, const TPhraseQuery& query) {
   std::set<std::string> with;
   for (const std::string& word : query.with) with.insert(Capitalise(word));
   const TCounts phrase(query.phrase, false);
-  // Each line as it comes, for the first 20,000 of them.
-  std::vector<std::string> found;
-  std::vector<TPhraseCount> counted;
-  ForEachPhrase(dic.Store(), query, [&](std::string_view line) {
-    const std::string text(line);
-    Check(found.empty() || found.back() < text);
-    const TCounts letters(text, false);
-    for (int i = 0; i < 26; ++i) Check(letters.count[i] == phrase.count[i]);
-    std::vector<std::string_view> lineWords = Split(line, ' ');
-    Check(std::is_sorted(lineWords.begin(), lineWords.end()));
-    Check(lineWords.size() <= query.maxWords);
-    for (const std::string_view word : lineWords) {
-      const std::string w(word);
-      Check(dictionary.count(w) == 1 || with.count(w) == 1);
-      Check(with.count(w) == 1 || (w.size() >= query.shortest && w.size() <= query.longest));
-    }
-    if (counted.size() <= lineWords.size()) counted.resize(lineWords.size() + 1);
-    ++counted[lineWords.size()];
-    found.push_back(text);
-    return found.size() < 20000;
-  });
-  if (found.size() >= 20000) return;
-  std::vector<TPhraseCount> counts = CountPhrases(dic.Store(), query);
-  counts.resize(std::max(counts.size(), counted.size()));
-  counted.resize(counts.size());
-  Check(counts == counted);
-  if (dictionary.size() <= 400 && phrase.Total() <= 12) {
-    if (const auto expected = TBruteForce(words, query).Lines(20000)) Check(found == *expected);
+  const std::optional<std::vector<std::string>> found =
+      CheckListing(dic, query, dictionary, with, [&phrase](const std::string& text) {
+        const TCounts letters(text, false);
+        for (int i = 0; i < 26; ++i) {
+          if (letters.count[i] != phrase.count[i]) return false;
+        }
+        return true;
+      });
+  if (found && dictionary.size() <= 400 && phrase.Total() <= 12) {
+    if (const auto expected = TBruteForce(words, query).Lines(20000)) Check(*found == *expected);
   }
 }
 

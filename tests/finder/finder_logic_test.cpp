@@ -21,6 +21,7 @@
 #include "finder/finder_store.h"
 #include "finder/query_history.h"
 #include "platform/errors.h"
+#include "tests/support/classed_entries.h"
 #include "tests/support/test_backend.h"
 
 namespace quorvel::finder {
@@ -141,17 +142,7 @@ TEST(FinderQuery, NoLadderSaysSoInPlaceOfTheCount) {
 
 // act is everyday (class 1), cat common (3), tac rare (7).
 const TWordStore& ClassedStore() {
-  static const TWordStore store = [] {
-    TEntryList entries;
-    std::string previous;
-    for (const auto& [word, wordClass] :
-         std::vector<std::pair<std::string, int>>{{"act", 1}, {"cat", 3}, {"tac", 7}}) {
-      const std::uint8_t marks = MarksOfClass(static_cast<TWordClass>(wordClass));
-      entries.Add(EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10));
-      previous = word;
-    }
-    return TWordStore(std::move(entries));
-  }();
+  static const TWordStore store(testing::ClassedEntries({{"act", 1}, {"cat", 3}, {"tac", 7}}));
   return store;
 }
 
@@ -191,14 +182,7 @@ TEST(FinderQuery, CommonWordsOnlyAndCommonWordsFirst) {
 // class 8 is a word with no mark.
 std::shared_ptr<const TWordStore> StoreWithClasses(
     const std::vector<std::pair<std::string, int>>& words) {
-  TEntryList entries;
-  std::string previous;
-  for (const auto& [word, wordClass] : words) {
-    const std::uint8_t marks = MarksOfClass(static_cast<TWordClass>(wordClass));
-    entries.Add(EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10));
-    previous = word;
-  }
-  return std::make_shared<const TWordStore>(std::move(entries));
+  return std::make_shared<const TWordStore>(testing::ClassedEntries(words));
 }
 
 // The dictionary's order and the classes' differ: tan is everyday (2), at

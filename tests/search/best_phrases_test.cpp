@@ -15,6 +15,7 @@
 #include "engine/packed_entry.h"
 #include "engine/word_store.h"
 #include "search/search_table.h"
+#include "tests/support/classed_entries.h"
 
 namespace quorvel {
 namespace {
@@ -28,14 +29,7 @@ TPhraseQuery Query(const std::string& phrase, std::size_t maxWords = SIZE_MAX,
 
 // A store of `words` (in dictionary order) with their classes in the marks.
 TWordStore ClassedStore(const std::vector<std::pair<std::string, int>>& words) {
-  TEntryList entries;
-  std::string previous;
-  for (const auto& [word, wordClass] : words) {
-    const std::uint8_t marks = MarksOfClass(static_cast<TWordClass>(wordClass));
-    entries.Add(EncodeEntry(previous, word, marks & kMark40, marks & kMark20, marks & kMark10));
-    previous = word;
-  }
-  return TWordStore(std::move(entries));
+  return TWordStore(testing::ClassedEntries(words));
 }
 
 // Every line of ForEachPhrase, sorted as ForEachBestPhrase promises: by the
