@@ -132,7 +132,12 @@ std::vector<TLetterKey> PhraseKeys(std::string_view text, bool fold) {
   for (std::size_t at = 0; at < normal.size();) {
     const std::size_t length = LetterLength(normal, at);
     const std::string_view letter = std::string_view(normal).substr(at, length);
-    if (IsOneLetter(letter)) keys.push_back(LetterKey(letter, fold));
+    // A letter with the marks that follow it, an ASCII letter's too.
+    char32_t first;
+    DecodeCharacter(letter, 0, first);
+    if (first < 0x80 ? IsLetter(static_cast<char>(first)) : IsUnicodeLetter(first)) {
+      keys.push_back(LetterKey(letter, fold));
+    }
     at += length;
   }
   std::sort(keys.begin(), keys.end());
